@@ -1,0 +1,25 @@
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
+find_package(Threads REQUIRED)
+find_package(CURL REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+
+# tweeny: only the easing curves are used (header only).
+find_path(TWEENY_INCLUDE_DIR tweeny/easing.h REQUIRED)
+
+if(STREAMER_WINDOW)
+  find_package(SDL2 REQUIRED)
+  find_package(SDL2_image REQUIRED)      # no version: Debian's version file is broken
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+endif()
+
+if(STREAMER_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(STREAMER_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

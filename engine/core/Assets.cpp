@@ -1,0 +1,152 @@
+#include "engine/core/Assets.h"
+
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+std::shared_ptr<DataAsset> DataAsset::Clone() const {
+  if (auto* templ = dynamic_cast<const TemplateAsset*>(this)) {
+    auto copy = std::make_shared<TemplateAsset>();
+    copy->root = templ->root;
+    copy->path_ = path_;
+    return copy;
+  }
+  const TypeInfo* info = TypeRegistry::Get().Find(TypeName());
+  if (!info || !info->makeAsset) {
+    Log::Error(fmt::format("Clone: data asset type '{}' is not registered", TypeName()));
+    return nullptr;
+  }
+  auto copy = info->makeAsset();
+  CopyFields(*info, *copy, *this, {});
+  copy->path_ = path_;
+  return copy;
+}
+
+Assets::Assets(std::string root) : root_(std::move(root)) {}
+
+std::optional<std::string> Assets::Resolve(std::string_view path) const {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find(':') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (part == "..") return std::nullopt;
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return root_ + "/" + std::string(path);
+}
+
+std::optional<std::string> Assets::ReadText(std::string_view path, std::string* error) const {
+  auto full = Resolve(path);
+  if (!full) {
+    if (error) *error = "not a path inside the content folder";
+    return std::nullopt;
+  }
+  std::ifstream in(*full, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open the file";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "cannot read the file";
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+bool Assets::Exists(std::string_view path) const {
+  auto full = Resolve(path);
+  std::error_code ec;
+  return full && std::filesystem::is_regular_file(*full, ec);
+}
+
+std::optional<Json> Assets::ReadJson(std::string_view path) const {
+  std::string error;
+  auto text = ReadText(path, &error);
+  if (!text) {
+    Log::Error(fmt::format("{}: error: {}", path, error));
+    return std::nullopt;
+  }
+  try {
+    return Json::parse(*text);
+  } catch (const Json::exception& e) {
+    Log::Error(fmt::format("{}: error: not valid JSON: {}", path, e.what()));
+    return std::nullopt;
+  }
+}
+
+std::shared_ptr<const DataAsset> Assets::LoadAny(std::string_view path) {
+  if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+  auto asset = LoadUncached(std::string(path));
+  if (asset) cache_.emplace(std::string(path), asset); // failures are retried on the next load
+  return asset;
+}
+
+std::shared_ptr<DataAsset> Assets::LoadUncached(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
+  std::shared_ptr<DataAsset> asset;
+  if (auto it = loaders_.find(ext); it != loaders_.end()) {
+    auto full = Resolve(path);
+    if (!full) {
+      Log::Error(fmt::format("{}: error: not a path inside the content folder", path));
+      return nullptr;
+    }
+    asset = it->second(*full, path);
+  } else {
+    auto json = ReadJson(path);
+    if (!json) return nullptr;
+    if (json->is_object() && json->contains("type")) {
+      LoadContext ctx(path);
+      asset = FromJson(*json, ctx);
+      if (ctx.errors() > 0) asset = nullptr;
+    } else {
+      auto templ = std::make_shared<TemplateAsset>();
+      templ->root = std::move(*json);
+      asset = templ;
+    }
+  }
+  if (asset) asset->path_ = path;
+  return asset;
+}
+
+std::shared_ptr<DataAsset> Assets::FromJson(const Json& json, LoadContext& ctx) {
+  if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
+    ctx.Error("a data asset needs a \"type\"");
+    return nullptr;
+  }
+  const std::string type = json["type"].get<std::string>();
+  const TypeInfo* info = TypeRegistry::Get().Find(type);
+  if (!info || !info->makeAsset) {
+    ctx.Error(fmt::format("unknown data asset type '{}'", type));
+    return nullptr;
+  }
+  auto asset = info->makeAsset();
+  static const std::vector<std::string> skip = {"type"};
+  ReadFields(*info, *asset, json, ctx, skip);
+  return asset;
+}
+
+void Assets::RegisterLoader(std::string extension, Loader loader) { loaders_[std::move(extension)] = std::move(loader); }
+
+void Assets::Clear() { cache_.clear(); }
+
+namespace detail {
+std::shared_ptr<const DataAsset> LoadAssetForField(std::string_view path, LoadContext& ctx) {
+  auto asset = Engine::Current().assets().LoadAny(path);
+  if (!asset) ctx.Error(fmt::format("cannot load the asset '{}'", path));
+  return asset;
+}
+} // namespace detail
+
+} // namespace eng

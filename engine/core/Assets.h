@@ -1,0 +1,142 @@
+#pragma once
+// Data assets, templates and the asset cache.
+//
+// A data asset is an authored, read-only object loaded from a JSON file
+// `{ "type": "CommentData", ...fields }`. Load<T>(path) loads it once and
+// shares it; Clone() gives a fresh writable copy. A template is an authored
+// scene object (the same shape as a scene's objects) that Instantiate copies.
+// Other file kinds (pictures, sounds) come from loaders registered by file
+// extension. Every path is relative to the content folder; a path that is
+// absolute or climbs out with ".." is refused.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+namespace eng {
+
+class DataAsset : public Object {
+public:
+  static constexpr const char* kTypeName = "DataAsset";
+  virtual const char* TypeName() const { return kTypeName; }
+  const std::string& assetPath() const { return path_; }
+
+  // A writable copy of every reflected field; null for unregistered types.
+  std::shared_ptr<DataAsset> Clone() const;
+  template <class T> std::shared_ptr<T> CloneAs() const { return std::dynamic_pointer_cast<T>(Clone()); }
+
+private:
+  friend class Assets;
+  std::string path_;
+};
+
+// The JSON of an authored scene object, ready to be instantiated.
+class TemplateAsset : public DataAsset {
+public:
+  static constexpr const char* kTypeName = "Template";
+  const char* TypeName() const override { return kTypeName; }
+  Json root;
+};
+
+// A field that names an asset by path; the asset is loaded when read.
+template <class T>
+class AssetRef {
+public:
+  AssetRef() = default;
+  AssetRef(std::string path, std::shared_ptr<const T> asset) : path_(std::move(path)), asset_(std::move(asset)) {}
+  explicit AssetRef(std::shared_ptr<const T> asset) : asset_(std::move(asset)) {
+    if (asset_) path_ = asset_->assetPath();
+  }
+  const T* get() const { return asset_.get(); }
+  const T* operator->() const { return asset_.get(); }
+  const T& operator*() const { return *asset_; }
+  explicit operator bool() const { return static_cast<bool>(asset_); }
+  const std::string& path() const { return path_; }
+  const std::shared_ptr<const T>& shared() const { return asset_; }
+
+private:
+  std::string path_;
+  std::shared_ptr<const T> asset_;
+};
+
+using TemplateRef = AssetRef<TemplateAsset>;
+
+class Assets {
+public:
+  using Loader = std::function<std::shared_ptr<DataAsset>(const std::string& fullPath, const std::string& path)>;
+
+  explicit Assets(std::string root);
+
+  const std::string& root() const { return root_; }
+  // The file's place on disk, or nothing when the path is not a plain
+  // relative path inside the content folder.
+  std::optional<std::string> Resolve(std::string_view path) const;
+  // Whole-file reads; thread safe. On failure `error` says why.
+  std::optional<std::string> ReadText(std::string_view path, std::string* error = nullptr) const;
+  // Parses a JSON file; a failure logs "PATH: error: ..." and gives nothing.
+  std::optional<Json> ReadJson(std::string_view path) const;
+  bool Exists(std::string_view path) const;
+
+  std::shared_ptr<const DataAsset> LoadAny(std::string_view path);
+  template <class T> std::shared_ptr<const T> Load(std::string_view path);
+  std::shared_ptr<const TemplateAsset> LoadTemplate(std::string_view path) { return Load<TemplateAsset>(path); }
+
+  // Builds a data asset from JSON already in memory (its "type" names the class).
+  std::shared_ptr<DataAsset> FromJson(const Json& json, LoadContext& ctx);
+
+  void RegisterLoader(std::string extension, Loader loader);
+  void Clear();
+
+private:
+  std::shared_ptr<DataAsset> LoadUncached(const std::string& path);
+
+  std::string root_;
+  std::map<std::string, std::shared_ptr<const DataAsset>, std::less<>> cache_;
+  std::map<std::string, Loader, std::less<>> loaders_;
+};
+
+template <class T> std::shared_ptr<const T> Assets::Load(std::string_view path) {
+  auto any = LoadAny(path);
+  if (!any) return nullptr;
+  auto typed = std::dynamic_pointer_cast<const T>(any);
+  if (!typed) {
+    LoadContext ctx{std::string(path)};
+    ctx.Error(std::string("the asset is a '") + any->TypeName() + "', not a '" + T::kTypeName + "'");
+  }
+  return typed;
+}
+
+namespace detail {
+std::shared_ptr<const DataAsset> LoadAssetForField(std::string_view path, LoadContext& ctx);
+}
+
+template <class T>
+struct FieldCodec<AssetRef<T>> {
+  static bool Read(const Json& v, AssetRef<T>& out, LoadContext& ctx) {
+    if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
+      out = {};
+      return true;
+    }
+    if (!v.is_string()) return detail::ReportType(ctx, "an asset path", v), false;
+    const std::string path = v.get<std::string>();
+    auto any = detail::LoadAssetForField(path, ctx);
+    if (!any) return false;
+    auto typed = std::dynamic_pointer_cast<const T>(any);
+    if (!typed) {
+      ctx.Error("'" + path + "' is a '" + any->TypeName() + "', not a '" + T::kTypeName + "'");
+      return false;
+    }
+    out = AssetRef<T>(path, typed);
+    return true;
+  }
+  static void Write(const AssetRef<T>& v, Json& out) { out = v.path(); }
+  static void Remap(AssetRef<T>&, const CloneMap&) {}
+};
+
+} // namespace eng

@@ -1,0 +1,247 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+Engine* current = nullptr;
+
+// No error escapes a hook: it is logged, and the frame goes on.
+template <class F>
+void Guarded(const Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(fmt::format("{} of {} on '{}' failed: {}", hook, c.TypeName(), c.name(), e.what()));
+  } catch (...) {
+    Log::Error(fmt::format("{} of {} on '{}' failed", hook, c.TypeName(), c.name()));
+  }
+}
+} // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      assets_(std::make_unique<Assets>(config_.contentRoot)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      previous_(current) {
+  current = this;
+  Scheduler::SetCurrent(&scheduler_);
+  Time::Reset();
+}
+
+Engine::~Engine() {
+  quitting_ = true;
+  scenes_->DestroyAll();
+  RunDestroys();
+  scheduler_.StopAll();
+  modules_.clear();
+  current = previous_;
+  Scheduler::SetCurrent(previous_ ? &previous_->scheduler_ : nullptr);
+}
+
+Engine& Engine::Current() {
+  if (!current) {
+    Log::Error("No engine exists: create an eng::Engine first");
+    std::terminate();
+  }
+  return *current;
+}
+
+Engine* Engine::TryCurrent() { return current; }
+
+void Engine::Frame(float unscaledDelta) {
+  RunHooks(Phase::Input);            // 1
+  Time::Advance(unscaledDelta);      // 2
+  RunStarts();                       // 3
+  RunUpdates(false);                 // 4
+  scheduler_.RunDue();               // 5
+  RunHooks(Phase::Tweens);           // 6
+  RunUpdates(true);                  // 7
+  RunHooks(Phase::Late);
+  scenes_->Step();                   // 8
+  RunHooks(Phase::Render);           // 9
+  ++renderedFrames_;
+  scheduler_.RunEndOfFrame();        // 10
+  RunHooks(Phase::EndOfFrame);
+  RunDestroys();                     // 11
+}
+
+void Engine::RunFrames(int frames, float step) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) Frame(step);
+}
+
+void Engine::RunFor(double seconds, float step) {
+  const double end = Time::unscaledTime() + seconds - step * 0.5;
+  while (Time::unscaledTime() < end && !quitRequested_) Frame(step);
+}
+
+int Engine::AddHook(Phase phase, std::function<void()> hook) {
+  hooks_.push_back({nextHook_, phase, std::move(hook)});
+  return nextHook_++;
+}
+
+void Engine::RemoveHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(Phase phase) {
+  if (hooks_.empty()) return;
+  auto hooks = hooks_; // a hook may add or remove hooks
+  for (auto& h : hooks)
+    if (h.phase == phase) h.fn();
+}
+
+void Engine::RegisterLive(Component* c) {
+  c->updateIndex_ = static_cast<std::int32_t>(live_.size());
+  live_.push_back(c);
+}
+
+void Engine::UnregisterLive(Component* c) {
+  if (c->updateIndex_ < 0) return;
+  live_[static_cast<size_t>(c->updateIndex_)] = nullptr;
+  c->updateIndex_ = -1;
+  ++holes_;
+  if (!iterating_) Compact();
+}
+
+void Engine::Compact() {
+  if (holes_ == 0) return;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (!c) continue;
+    c->updateIndex_ = static_cast<std::int32_t>(out);
+    live_[out++] = c;
+  }
+  live_.resize(out);
+  holes_ = 0;
+}
+
+void Engine::QueueStart(Component* c) { pendingStarts_.emplace_back(c); }
+
+void Engine::RunStarts() {
+  if (pendingStarts_.empty()) return;
+  auto starts = std::move(pendingStarts_);
+  pendingStarts_.clear();
+  for (auto& ref : starts) {
+    Component* c = ref.Get();
+    if (!c || c->started_ || !c->live_) continue;
+    c->started_ = true;
+    Guarded(*c, "OnStart", [c] { c->OnStart(); });
+  }
+}
+
+void Engine::RunUpdates(bool late) {
+  ++iterating_;
+  const std::size_t n = live_.size(); // components enabled during the loop wait for their OnStart
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || !c->started_) continue;
+    if (late) Guarded(*c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
+    else Guarded(*c, "OnUpdate", [c] { c->OnUpdate(); });
+  }
+  --iterating_;
+  if (!iterating_) Compact();
+}
+
+void Engine::Destroy(SceneObject* object) {
+  if (object) pendingDestroys_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (component) pendingDestroys_.emplace_back(component);
+}
+
+void Engine::RunDestroys() {
+  while (!pendingDestroys_.empty()) {
+    auto list = std::move(pendingDestroys_);
+    pendingDestroys_.clear();
+    for (auto& ref : list) {
+      Object* o = ref.Get();
+      if (!o) continue;
+      if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyImmediate(so);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyImmediate(c);
+    }
+  }
+}
+
+void Engine::DestroyImmediate(SceneObject* object) {
+  if (!object || object->destroying_ || !object->IsAlive()) return;
+  // Mark the whole tree first so hooks that run below cannot destroy it twice.
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o.destroying_ = true;
+    for (auto& child : o.children_) mark(*child);
+  };
+  mark(*object);
+  if (object->activeInHierarchy()) object->ActivationChanged(false);
+  std::function<void(SceneObject&)> destroyHooks = [&](SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+      Component* c = o.components_[i].get();
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      scheduler_.StopOwned(c);
+      if (c->created_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
+      for (auto& conn : c->connections_) conn.Disconnect();
+      c->connections_.clear();
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) destroyHooks(*o.children_[i]);
+  };
+  destroyHooks(*object);
+  std::function<void(SceneObject&)> kill = [&](SceneObject& o) {
+    o.MarkDestroyed();
+    for (auto& c : o.components_) c->MarkDestroyed();
+    for (auto& child : o.children_) kill(*child);
+  };
+  kill(*object);
+  auto owned = object->Detach(); // frees the tree
+}
+
+void Engine::DestroyImmediate(Component* c) {
+  if (!c || c->destroyed_ || !c->IsAlive()) return;
+  c->destroyed_ = true;
+  if (c->live_) {
+    c->live_ = false;
+    UnregisterLive(c);
+    Guarded(*c, "OnDisable", [c] { c->OnDisable(); });
+  }
+  scheduler_.StopOwned(c);
+  if (c->created_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
+  for (auto& conn : c->connections_) conn.Disconnect();
+  c->connections_.clear();
+  c->MarkDestroyed();
+  auto& list = c->owner_->components_;
+  std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+}
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
+  std::vector<Ref<Component>> all;
+  scenes_->ForEachObject([&](SceneObject& o) {
+    for (auto& c : o.components()) all.emplace_back(c.get());
+    return true;
+  }, true);
+  for (auto& ref : all)
+    if (Component* c = ref.Get()) fn(*c);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  ForEachComponent([paused](Component& c) {
+    if (c.created_) Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+  });
+}
+
+void Engine::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  ForEachComponent([](Component& c) {
+    if (c.created_) Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
+  });
+}
+
+} // namespace eng

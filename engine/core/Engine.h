@@ -1,0 +1,141 @@
+#pragma once
+// The engine: owns the scenes, the scheduler and the asset cache, and runs
+// the frame. One engine exists at a time (tests make a fresh one each).
+//
+// A frame, in order:
+//   1. Input hooks: platform events, fingers, pause and resume
+//   2. Time: deltaTime = unscaled delta * timeScale, frame count
+//   3. Pending OnStart calls
+//   4. OnUpdate
+//   5. Routines whose wait is over
+//   6. Tween hooks
+//   7. OnLateUpdate, then late hooks (UI layout)
+//   8. Scene loading steps
+//   9. Render hooks
+//  10. Routines waiting for the end of the frame
+//  11. Deferred destroys
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/routine/Scheduler.h"
+
+namespace eng {
+
+enum class Phase { Input, Tweens, Late, Render, EndOfFrame };
+
+struct EngineConfig {
+  std::string contentRoot = "content"; // folder all content paths are relative to
+};
+
+class Engine {
+public:
+  static constexpr float kFixedStep = 1.0f / 60.0f;
+
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  SceneManager& scenes() { return *scenes_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Assets& assets() { return *assets_; }
+  const EngineConfig& config() const { return config_; }
+
+  void Frame(float unscaledDelta);
+  void RunFrames(int frames, float step = kFixedStep);
+  void RunFor(double seconds, float step = kFixedStep);
+  std::int64_t renderedFrames() const { return renderedFrames_; }
+
+  int AddHook(Phase phase, std::function<void()> hook);
+  void RemoveHook(int id);
+
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  void DestroyImmediate(SceneObject* object);
+  void DestroyImmediate(Component* component);
+
+  // Application life: a phone pauses an app before it ends it; so do we.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+  void Quit(); // raises OnApplicationQuit on every component and asks the loop to stop
+  bool quitRequested() const { return quitRequested_; }
+  bool quitting() const { return quitting_; }
+
+  // Engine-wide modules (object pool, tween manager, input...): one of each
+  // type, made on first use, destroyed with the engine after its scenes.
+  template <class T> T& Module() {
+    auto& slot = modules_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T> T* FindModule() const {
+    auto it = modules_.find(std::type_index(typeid(T)));
+    return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Calls fn for every component of every loaded scene, inactive ones too.
+  void ForEachComponent(const std::function<void(Component&)>& fn);
+
+  // Component side.
+  void RegisterLive(Component* component);
+  void UnregisterLive(Component* component);
+  void QueueStart(Component* component);
+
+private:
+  struct Hook {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+  void RunHooks(Phase phase);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void Compact();
+  void RunDestroys();
+
+  EngineConfig config_;
+  Scheduler scheduler_;
+  std::unique_ptr<Assets> assets_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<Hook> hooks_;
+  int nextHook_ = 1;
+  std::vector<Component*> live_; // enabled components on active objects; null = removed
+  std::size_t holes_ = 0;
+  int iterating_ = 0;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Object>> pendingDestroys_;
+  std::int64_t renderedFrames_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool quitting_ = false;
+  Engine* previous_ = nullptr;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
+};
+
+// ---- The calls game code uses --------------------------------------------------
+
+inline void Destroy(SceneObject* object) { Engine::Current().Destroy(object); }
+inline void Destroy(Component* component) { Engine::Current().Destroy(component); }
+inline void DestroyImmediate(SceneObject* object) { Engine::Current().DestroyImmediate(object); }
+inline void DestroyImmediate(Component* component) { Engine::Current().DestroyImmediate(component); }
+
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Current().scenes().FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Engine::Current().scenes().FindObjectsOfType<T>(includeInactive);
+}
+
+} // namespace eng

@@ -1,0 +1,330 @@
+#include "engine/routine/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <fmt/format.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+Scheduler* current = nullptr;
+} // namespace
+
+Scheduler::Scheduler() { slots_.emplace_back(); } // slot 0 is "no routine"
+
+Scheduler::~Scheduler() {
+  StopAll();
+  if (current == this) current = nullptr;
+}
+
+Scheduler& Scheduler::Current() {
+  if (current) return *current;
+  static Scheduler fallback;
+  return fallback;
+}
+
+void Scheduler::SetCurrent(Scheduler* scheduler) { current = scheduler; }
+
+RoutineId Scheduler::Register(std::coroutine_handle<> h, detail::PromiseBase* promise, Component* owner) {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s.h = h;
+  s.promise = promise;
+  s.owner = owner;
+  s.stopRequested = false;
+  if (owner) {
+    s.prevOwned = 0;
+    s.nextOwned = owner->routineHead_;
+    if (owner->routineHead_) slots_[owner->routineHead_].prevOwned = index;
+    owner->routineHead_ = index;
+  }
+  ++live_;
+  RoutineId id{index, s.gen};
+  promise->id = id;
+  return id;
+}
+
+RoutineHandle Scheduler::Start(Routine routine, Component* owner) {
+  if (!routine.Valid()) return {};
+  auto h = routine.Release();
+  RoutineId id = Register(h, &h.promise(), owner);
+  Resume(id);
+  return RoutineHandle(id);
+}
+
+bool Scheduler::Live(RoutineId id) const {
+  return id.slot != 0 && id.slot < slots_.size() && slots_[id.slot].gen == id.gen && slots_[id.slot].h;
+}
+
+bool Scheduler::IsRunning(RoutineId id) const { return Live(id); }
+
+Component* Scheduler::OwnerOf(RoutineId id) const { return Live(id) ? slots_[id.slot].owner : nullptr; }
+
+RoutineId Scheduler::IdOf(std::coroutine_handle<> h) const { return detail::PromiseOf(h).id; }
+
+void Scheduler::Resume(RoutineId id) {
+  if (!Live(id)) return;
+  running_.push_back(id);
+  slots_[id.slot].h.resume(); // may start, finish or stop routines: no Slot& across this
+  running_.pop_back();
+  if (Live(id) && slots_[id.slot].stopRequested) Destroy(id);
+  if (running_.empty()) DrainReady();
+}
+
+void Scheduler::Unlink(std::uint32_t index) {
+  Slot& s = slots_[index];
+  if (!s.owner) return;
+  if (s.prevOwned) slots_[s.prevOwned].nextOwned = s.nextOwned;
+  else s.owner->routineHead_ = s.nextOwned;
+  if (s.nextOwned) slots_[s.nextOwned].prevOwned = s.prevOwned;
+  s.owner = nullptr;
+  s.prevOwned = s.nextOwned = 0;
+}
+
+void Scheduler::Release(std::uint32_t index) {
+  Slot& s = slots_[index];
+  Unlink(index);
+  s.h = {};
+  s.promise = nullptr;
+  s.stopRequested = false;
+  ++s.gen;
+  if (s.gen == 0) s.gen = 1;
+  free_.push_back(index);
+  --live_;
+}
+
+void Scheduler::Finish(std::coroutine_handle<> h) {
+  RoutineId id = IdOf(h);
+  auto waiters = std::move(slots_[id.slot].waiters);
+  slots_[id.slot].waiters.clear();
+  Release(id.slot);
+  h.destroy(); // legal from the final awaiter: nothing touches the frame after this
+  WakeWaiters(std::move(waiters));
+}
+
+void Scheduler::Destroy(RoutineId id) {
+  if (!Live(id)) return;
+  auto h = slots_[id.slot].h;
+  auto waiters = std::move(slots_[id.slot].waiters);
+  slots_[id.slot].waiters.clear();
+  Release(id.slot);
+  h.destroy();
+  WakeWaiters(std::move(waiters));
+}
+
+void Scheduler::Stop(RoutineId id) {
+  if (!Live(id)) return;
+  if (std::find(running_.begin(), running_.end(), id) != running_.end()) {
+    // It is on the stack right now: end it as soon as it suspends.
+    slots_[id.slot].stopRequested = true;
+    Unlink(id.slot);
+    return;
+  }
+  Destroy(id);
+  if (running_.empty()) DrainReady();
+}
+
+void Scheduler::StopOwned(Component* owner) {
+  while (owner->routineHead_) {
+    std::uint32_t index = owner->routineHead_;
+    Stop(RoutineId{index, slots_[index].gen});
+    if (owner->routineHead_ == index) Unlink(index); // defensive: never loop forever
+  }
+}
+
+void Scheduler::StopAll() {
+  for (std::uint32_t i = 1; i < slots_.size(); ++i)
+    if (slots_[i].h) Stop(RoutineId{i, slots_[i].gen});
+}
+
+void Scheduler::WakeWaiters(std::vector<RoutineId>&& waiters) {
+  if (waiters.empty()) return;
+  ready_.insert(ready_.end(), waiters.begin(), waiters.end());
+  if (running_.empty()) DrainReady();
+}
+
+void Scheduler::Wake(RoutineId id) {
+  if (!Live(id)) return;
+  ready_.push_back(id);
+  if (running_.empty()) DrainReady();
+}
+
+void Scheduler::DrainReady() {
+  if (draining_) return;
+  draining_ = true;
+  for (std::size_t i = 0; i < ready_.size(); ++i) Resume(ready_[i]);
+  ready_.clear();
+  draining_ = false;
+}
+
+void Scheduler::WaitScaled(std::coroutine_handle<> h, double seconds) {
+  auto& p = detail::PromiseOf(h);
+  const std::int64_t frame = Time::frameCount();
+  const double base = p.scaledCarryFrame == frame ? p.scaledCarry : Time::time();
+  scaledTimers_.push_back({base + seconds, p.id, frame});
+  std::push_heap(scaledTimers_.begin(), scaledTimers_.end(), std::greater<>());
+}
+
+void Scheduler::WaitRealtime(std::coroutine_handle<> h, double seconds) {
+  auto& p = detail::PromiseOf(h);
+  const std::int64_t frame = Time::frameCount();
+  const double base = p.realCarryFrame == frame ? p.realCarry : Time::unscaledTime();
+  realTimers_.push_back({base + seconds, p.id, frame});
+  std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
+}
+
+void Scheduler::WaitNextFrame(std::coroutine_handle<> h) { nextFrame_.push_back({IdOf(h), Time::frameCount()}); }
+
+void Scheduler::WaitEndOfFrame(std::coroutine_handle<> h) { endOfFrame_.push_back({IdOf(h), Time::frameCount()}); }
+
+void Scheduler::WaitPredicate(std::coroutine_handle<> h, std::function<bool()> pred, bool until) {
+  predicates_.push_back({IdOf(h), std::move(pred), until, Time::frameCount()});
+}
+
+void Scheduler::WaitFor(RoutineId target, std::coroutine_handle<> h) {
+  if (!Live(target)) {
+    ready_.push_back(IdOf(h));
+    return;
+  }
+  slots_[target.slot].waiters.push_back(IdOf(h));
+}
+
+void Scheduler::RunTimers(std::vector<Timer>& heap, double now, bool scaled) {
+  const std::int64_t frame = Time::frameCount();
+  dueScratch_.clear();
+  deferScratch_.clear();
+  while (!heap.empty() && heap.front().wake <= now) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+    Timer t = heap.back();
+    heap.pop_back();
+    if (!Live(t.id)) continue;
+    (t.frame >= frame ? deferScratch_ : dueScratch_).push_back(t);
+  }
+  for (const Timer& t : deferScratch_) {
+    heap.push_back(t);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+  }
+  // Resuming may arm new timers and reuse the scratch lists: take them.
+  std::vector<Timer> due;
+  due.swap(dueScratch_);
+  for (const Timer& t : due) {
+    if (!Live(t.id)) continue;
+    auto* p = slots_[t.id.slot].promise;
+    if (scaled) { p->scaledCarry = t.wake; p->scaledCarryFrame = frame; }
+    else { p->realCarry = t.wake; p->realCarryFrame = frame; }
+    Resume(t.id);
+  }
+  due.clear();
+  dueScratch_.swap(due);
+}
+
+void Scheduler::RunDue() {
+  const std::int64_t frame = Time::frameCount();
+  RunTimers(scaledTimers_, Time::time(), true);
+  RunTimers(realTimers_, Time::unscaledTime(), false);
+
+  if (!nextFrame_.empty()) {
+    auto list = std::move(nextFrame_);
+    nextFrame_.clear();
+    for (const Frame& f : list) {
+      if (f.frame >= frame) nextFrame_.push_back(f);
+      else Resume(f.id);
+    }
+  }
+
+  if (!predicates_.empty()) {
+    auto list = std::move(predicates_);
+    predicates_.clear();
+    for (auto& p : list) {
+      if (!Live(p.id)) continue;
+      if (p.frame >= frame || p.fn() != p.until) {
+        predicates_.push_back(std::move(p));
+        continue;
+      }
+      Resume(p.id);
+    }
+  }
+}
+
+void Scheduler::RunEndOfFrame() {
+  if (endOfFrame_.empty()) return;
+  auto list = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  for (const Frame& f : list) Resume(f.id);
+}
+
+// ---- promise and awaitables -------------------------------------------------
+
+namespace detail {
+
+PromiseBase& PromiseOf(std::coroutine_handle<> h) {
+  // Every routine and task promise derives from PromiseBase first and adds
+  // nothing, so the promise sits at the same place in every frame.
+  return std::coroutine_handle<PromiseBase>::from_address(h.address()).promise();
+}
+
+void PromiseBase::FinalAwaiter::await_suspend(std::coroutine_handle<> h) const noexcept {
+  Scheduler::Current().Finish(h);
+}
+
+void PromiseBase::unhandled_exception() const {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(fmt::format("Routine failed with an exception: {}", e.what()));
+  } catch (...) {
+    Log::Error("Routine failed with an unknown exception");
+  }
+}
+
+} // namespace detail
+
+bool RoutineHandle::IsRunning() const { return Scheduler::Current().IsRunning(id_); }
+void RoutineHandle::Stop() const { Scheduler::Current().Stop(id_); }
+void RoutineHandle::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitFor(id_, h); }
+
+Routine::Awaiter Routine::operator co_await() && {
+  Scheduler& s = Scheduler::Current();
+  Component* owner = s.OwnerOf(s.CurrentId());
+  return Awaiter{s.Start(std::move(*this), owner)};
+}
+
+Task Task::promise_type::get_return_object() {
+  auto h = std::coroutine_handle<promise_type>::from_promise(*this);
+  RoutineId id = Scheduler::Current().Register(h, this, nullptr);
+  return Task(RoutineHandle(id));
+}
+
+void WaitSeconds::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitScaled(h, seconds); }
+void WaitSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
+  Scheduler::Current().WaitRealtime(h, seconds);
+}
+void NextFrame::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitNextFrame(h); }
+void EndOfFrame::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitEndOfFrame(h); }
+void WaitUntil::await_suspend(std::coroutine_handle<> h) {
+  Scheduler::Current().WaitPredicate(h, std::move(pred), true);
+}
+void WaitWhile::await_suspend(std::coroutine_handle<> h) {
+  Scheduler::Current().WaitPredicate(h, std::move(pred), false);
+}
+void WaitForSignal::await_suspend(std::coroutine_handle<> h) { arm(detail::PromiseOf(h).id); }
+
+Task Delay(int ms) {
+  if (ms > 0) co_await WaitSeconds(ms / 1000.0);
+}
+
+Task WhenAll(std::vector<Task> tasks) {
+  for (const Task& t : tasks) co_await t;
+}
+
+} // namespace eng
