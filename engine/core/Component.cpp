@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -22,11 +23,11 @@ void Component::SetEnabled(bool enabled) {
   if (!enabled && live_) {
     live_ = false;
     if (engine) engine->UnregisterLive(this);
-    OnDisable();
+    detail::GuardedHook(*this, "OnDisable", [this] { OnDisable(); });
   } else if (enabled && !live_ && created_ && !destroyed_ && owner_->activeInHierarchy()) {
     live_ = true;
     if (engine) engine->RegisterLive(this);
-    OnEnable();
+    detail::GuardedHook(*this, "OnEnable", [this] { OnEnable(); });
     if (!started_ && engine) engine->QueueStart(this);
   }
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <fmt/format.h>
 
+#include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -11,17 +12,6 @@ namespace eng {
 namespace {
 Engine* current = nullptr;
 
-// No error escapes a hook: it is logged, and the frame goes on.
-template <class F>
-void Guarded(const Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(fmt::format("{} of {} on '{}' failed: {}", hook, c.TypeName(), c.name(), e.what()));
-  } catch (...) {
-    Log::Error(fmt::format("{} of {} on '{}' failed", hook, c.TypeName(), c.name()));
-  }
-}
 } // namespace
 
 Engine::Engine(EngineConfig config)
@@ -132,7 +122,7 @@ void Engine::RunStarts() {
     Component* c = ref.Get();
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
-    Guarded(*c, "OnStart", [c] { c->OnStart(); });
+    detail::GuardedHook(*c, "OnStart", [c] { c->OnStart(); });
   }
 }
 
@@ -142,8 +132,8 @@ void Engine::RunUpdates(bool late) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
     if (!c || !c->started_) continue;
-    if (late) Guarded(*c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
-    else Guarded(*c, "OnUpdate", [c] { c->OnUpdate(); });
+    if (late) detail::GuardedHook(*c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
+    else detail::GuardedHook(*c, "OnUpdate", [c] { c->OnUpdate(); });
   }
   --iterating_;
   if (!iterating_) Compact();
@@ -185,7 +175,7 @@ void Engine::DestroyImmediate(SceneObject* object) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
       scheduler_.StopOwned(c);
-      if (c->created_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
+      if (c->created_) detail::GuardedHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
       for (auto& conn : c->connections_) conn.Disconnect();
       c->connections_.clear();
     }
@@ -207,10 +197,10 @@ void Engine::DestroyImmediate(Component* c) {
   if (c->live_) {
     c->live_ = false;
     UnregisterLive(c);
-    Guarded(*c, "OnDisable", [c] { c->OnDisable(); });
+    detail::GuardedHook(*c, "OnDisable", [c] { c->OnDisable(); });
   }
   scheduler_.StopOwned(c);
-  if (c->created_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (c->created_) detail::GuardedHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
   for (auto& conn : c->connections_) conn.Disconnect();
   c->connections_.clear();
   c->MarkDestroyed();
@@ -232,15 +222,18 @@ void Engine::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   ForEachComponent([paused](Component& c) {
-    if (c.created_) Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+    if (c.created_) detail::GuardedHook(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
   });
 }
 
 void Engine::Quit() {
   if (quitRequested_) return;
+  // A phone sends an app to the background before it ends it, and the game
+  // saves on pause: quitting does the same so nothing set since the last write is lost.
+  SetApplicationPaused(true);
   quitRequested_ = true;
   ForEachComponent([](Component& c) {
-    if (c.created_) Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
+    if (c.created_) detail::GuardedHook(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -52,12 +53,12 @@ void SceneObject::ActivationChanged(bool nowActive) {
       if (c->destroyed_) continue;
       if (!c->created_) {
         c->created_ = true;
-        c->OnCreate();
+        detail::GuardedHook(*c, "OnCreate", [c] { c->OnCreate(); });
       }
       if (c->enabled_ && !c->live_ && !c->destroyed_ && activeInHierarchy()) {
         c->live_ = true;
         if (engine) engine->RegisterLive(c);
-        c->OnEnable();
+        detail::GuardedHook(*c, "OnEnable", [c] { c->OnEnable(); });
         if (!c->started_ && engine) engine->QueueStart(c);
       }
     }
@@ -72,7 +73,7 @@ void SceneObject::ActivationChanged(bool nowActive) {
       if (c->live_) {
         c->live_ = false;
         if (engine) engine->UnregisterLive(c);
-        c->OnDisable();
+        detail::GuardedHook(*c, "OnDisable", [c] { c->OnDisable(); });
       }
       if (engine) engine->scheduler().StopOwned(c);
     }
@@ -196,11 +197,11 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   if (activeInHierarchy()) {
     Engine* engine = Engine::TryCurrent();
     c->created_ = true;
-    c->OnCreate();
+    detail::GuardedHook(*c, "OnCreate", [c] { c->OnCreate(); });
     if (c->enabled_ && !c->destroyed_ && activeInHierarchy()) {
       c->live_ = true;
       if (engine) engine->RegisterLive(c);
-      c->OnEnable();
+      detail::GuardedHook(*c, "OnEnable", [c] { c->OnEnable(); });
       if (engine) engine->QueueStart(c);
     }
   }

@@ -135,11 +135,16 @@ void Scheduler::Stop(RoutineId id) {
 }
 
 void Scheduler::StopOwned(Component* owner) {
+  // Stopping one routine wakes those awaiting it; hold them until every
+  // routine of this owner is gone, so none of them runs another step.
+  ++holdDrain_;
   while (owner->routineHead_) {
     std::uint32_t index = owner->routineHead_;
     Stop(RoutineId{index, slots_[index].gen});
     if (owner->routineHead_ == index) Unlink(index); // defensive: never loop forever
   }
+  --holdDrain_;
+  if (running_.empty()) DrainReady();
 }
 
 void Scheduler::StopAll() {
@@ -160,7 +165,7 @@ void Scheduler::Wake(RoutineId id) {
 }
 
 void Scheduler::DrainReady() {
-  if (draining_) return;
+  if (draining_ || holdDrain_ > 0) return;
   draining_ = true;
   for (std::size_t i = 0; i < ready_.size(); ++i) Resume(ready_[i]);
   ready_.clear();

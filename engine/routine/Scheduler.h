@@ -97,6 +97,7 @@ private:
   std::vector<RoutineId> running_;
   std::vector<Timer> dueScratch_, deferScratch_;
   bool draining_ = false;
+  int holdDrain_ = 0;
 };
 
 } // namespace eng

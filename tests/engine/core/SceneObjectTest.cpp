@@ -43,3 +43,132 @@ TEST_F(LifecycleTest, HooksRunInOrderOverALife) {
   EXPECT_EQ(lines, (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.update", "r.late", "r.disable",
                                              "r.enable", "r.update", "r.late", "r.disable", "r.destroy"}));
 }
+
+TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilActivated) {
+  auto* object = Make("A");
+  object->SetActive(false);
+  object->AddComponent<Recorder>();
+  EXPECT_TRUE(lines.empty());
+  object->SetActive(true);
+  EXPECT_EQ(lines, (std::vector<std::string>{"r.create", "r.enable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledOrUpdated) {
+  auto* object = Make("A");
+  auto owned = std::make_unique<Recorder>();
+  owned->SetEnabled(false);
+  object->AddComponent(std::move(owned));
+  RunFrames(2);
+  EXPECT_EQ(lines, (std::vector<std::string>{"r.create"}));
+}
+
+TEST_F(LifecycleTest, ComponentEnabledDuringUpdateStartsNextFrame) {
+  struct Enabler : eng::Component {
+    Recorder* target = nullptr;
+    void OnUpdate() override { if (target) target->SetEnabled(true); }
+  };
+  auto* object = Make("A");
+  auto* enabler = object->AddComponent<Enabler>();
+  auto owned = std::make_unique<Recorder>();
+  owned->SetEnabled(false);
+  enabler->target = static_cast<Recorder*>(object->AddComponent(std::move(owned)));
+  RunFrames(1); // enabler starts and enables the recorder during its update
+  EXPECT_EQ(lines, (std::vector<std::string>{"r.create", "r.enable"}));
+  RunFrames(1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.update", "r.late"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeTree) {
+  auto* parent = Make("Parent");
+  auto* child = Make("Child", parent);
+  child->AddComponent<Recorder>()->label = "child";
+  lines.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(lines, (std::vector<std::string>{"child.disable"}));
+}
+
+TEST_F(LifecycleTest, ThrowingHookIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : eng::Component {
+    void OnUpdate() override { throw std::runtime_error("boom"); }
+  };
+  Make("Bad")->AddComponent<Thrower>();
+  Make("Good")->AddComponent<Recorder>();
+  RunFrames(1);
+  EXPECT_TRUE(log.Contains("OnUpdate of Component on 'Bad' failed: boom"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "r.update"), lines.end());
+}
+
+TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrame) {
+  auto* object = Make("A");
+  auto* child = Make("B", object);
+  auto* component = child->AddComponent<eng::Component>();
+  eng::Ref<eng::SceneObject> objectRef(object), childRef(child);
+  eng::Ref<eng::Component> componentRef(component);
+
+  eng::Destroy(object);
+  EXPECT_TRUE(objectRef); // still reachable during this frame
+  RunFrames(1);
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(componentRef);
+  EXPECT_TRUE(scene->roots().empty());
+}
+
+TEST_F(EngineTest, DestroyImmediateOfAComponentKeepsItsObject) {
+  auto* object = Make("A");
+  auto* component = object->AddComponent<eng::Component>();
+  eng::Ref<eng::Component> ref(component);
+  eng::DestroyImmediate(component);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(object->components().empty());
+  eng::DestroyImmediate(static_cast<eng::Component*>(nullptr)); // null is ignored
+}
+
+TEST_F(EngineTest, DestroyingTwiceInOneFrameIsHarmless) {
+  auto* object = Make("A");
+  eng::Destroy(object);
+  eng::Destroy(object);
+  RunFrames(1);
+  EXPECT_TRUE(scene->roots().empty());
+}
+
+TEST_F(EngineTest, ReparentingKeepsWorldPositionAndRefusesCycles) {
+  auto* a = Make("A");
+  auto* b = Make("B");
+  a->transform().localPosition = {10, 0, 0};
+  b->transform().localPosition = {1, 2, 3};
+  b->SetParent(a);
+  EXPECT_NEAR(b->transform().localPosition.x, -9.0f, 1e-5f);
+  EXPECT_NEAR(b->transform().position().y, 2.0f, 1e-5f);
+  a->SetParent(b);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_TRUE(log.Contains("cannot become a child of itself"));
+  EXPECT_EQ(a->Find("B"), b);
+  EXPECT_EQ(a->Find("B/C"), nullptr);
+}
+
+TEST_F(EngineTest, FindObjectsSkipInactiveUnlessAsked) {
+  struct Marker : eng::Component {};
+  Make("A")->AddComponent<Marker>();
+  auto* hidden = Make("B");
+  hidden->AddComponent<Marker>();
+  hidden->SetActive(false);
+  EXPECT_EQ(eng::FindObjectsOfType<Marker>().size(), 1u);
+  EXPECT_EQ(eng::FindObjectsOfType<Marker>(true).size(), 2u);
+  EXPECT_NE(eng::FindObjectOfType<Marker>(), nullptr);
+}
+
+TEST_F(EngineTest, QuitPausesTheApplicationFirst) {
+  struct Listener : eng::Component {
+    std::vector<std::string>* out = nullptr;
+    void OnApplicationPause(bool paused) override { out->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { out->push_back("quit"); }
+  };
+  std::vector<std::string> heard;
+  Make("A")->AddComponent<Listener>()->out = &heard;
+  engine.Quit();
+  EXPECT_EQ(heard, (std::vector<std::string>{"pause", "quit"}));
+  EXPECT_TRUE(engine.quitRequested());
+}

@@ -1,0 +1,227 @@
+#include "support/EngineTest.h"
+
+#include <stdexcept>
+
+using testing_support::EngineTest;
+
+namespace {
+
+struct Host : eng::Component {};
+
+eng::Routine CRCount(int* counter, double seconds) {
+  for (;;) {
+    co_await eng::WaitSeconds(seconds);
+    ++*counter;
+  }
+}
+
+eng::Routine CRCountRealtime(int* counter, double seconds) {
+  for (;;) {
+    co_await eng::WaitSecondsRealtime(seconds);
+    ++*counter;
+  }
+}
+
+eng::Routine CRTrace(std::vector<std::string>* out, std::string name) {
+  out->push_back(name + ":begin");
+  co_await eng::NextFrame();
+  out->push_back(name + ":next");
+  co_await eng::EndOfFrame();
+  out->push_back(name + ":end-of-frame");
+}
+
+class RoutineTest : public EngineTest {
+protected:
+  Host* host = Make("Host")->AddComponent<Host>();
+};
+
+} // namespace
+
+TEST_F(RoutineTest, StartRunsToTheFirstWaitAtOnce) {
+  std::vector<std::string> trace;
+  host->StartRoutine(CRTrace(&trace, "a"));
+  EXPECT_EQ(trace, std::vector<std::string>{"a:begin"});
+  RunFrames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a:begin", "a:next", "a:end-of-frame"}));
+}
+
+TEST_F(RoutineTest, WaitSecondsFollowsTheTimeScaleAndRealtimeDoesNot) {
+  int scaled = 0, real = 0;
+  host->StartRoutine(CRCount(&scaled, 1.0));
+  host->StartRoutine(CRCountRealtime(&real, 1.0));
+  eng::Time::SetTimeScale(2.0f);
+  RunFor(5.0);
+  EXPECT_EQ(scaled, 10);
+  EXPECT_EQ(real, 5);
+}
+
+TEST_F(RoutineTest, OvershootIsHandedToTheNextWait) {
+  // 0.25 s does not divide into 1/60 s frames; without the hand-over each
+  // wait would round up and the loop would drift to 12 or fewer in 4 s.
+  int ticks = 0;
+  host->StartRoutine(CRCount(&ticks, 0.25));
+  RunFor(4.0);
+  EXPECT_EQ(ticks, 16);
+}
+
+TEST_F(RoutineTest, ZeroWaitInALoopResumesOncePerFrame) {
+  int ticks = 0;
+  host->StartRoutine(CRCount(&ticks, 0.0));
+  RunFrames(10);
+  EXPECT_EQ(ticks, 10);
+}
+
+TEST_F(RoutineTest, RoutinesStopWithTheirOwner) {
+  struct Case {
+    const char* what;
+    void (*act)(Host*);
+    bool stops;
+    int ticks; // after one frame, the act, and three more frames
+  };
+  const Case cases[] = {
+      {"object deactivated", [](Host* h) { h->object().SetActive(false); }, true, 1},
+      {"component destroyed", [](Host* h) { eng::DestroyImmediate(static_cast<eng::Component*>(h)); }, true, 1},
+      {"object destroyed at the end of the frame", [](Host* h) { eng::Destroy(&h->object()); }, true, 2},
+      {"StopAllRoutines", [](Host* h) { h->StopAllRoutines(); }, true, 1},
+      {"component only disabled", [](Host* h) { h->SetEnabled(false); }, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Host* h = Make(c.what)->AddComponent<Host>();
+    int ticks = 0;
+    eng::RoutineHandle handle = h->StartRoutine(CRCount(&ticks, 0.0));
+    RunFrames(1);
+    c.act(h);
+    RunFrames(3);
+    EXPECT_EQ(handle.IsRunning(), !c.stops);
+    EXPECT_EQ(ticks, c.ticks);
+    if (handle.IsRunning()) handle.Stop();
+  }
+}
+
+TEST_F(RoutineTest, AwaitingAHandleResumesWhenItFinishesOrIsStopped) {
+  int child = 0;
+  std::vector<std::string> trace;
+  eng::RoutineHandle inner = host->StartRoutine(CRCount(&child, 1.0));
+  auto waiter = [](eng::RoutineHandle h, std::vector<std::string>* out) -> eng::Routine {
+    co_await h;
+    out->push_back("resumed");
+  };
+  host->StartRoutine(waiter(inner, &trace));
+  RunFor(2.0);
+  EXPECT_TRUE(trace.empty());
+  inner.Stop();
+  EXPECT_EQ(trace, std::vector<std::string>{"resumed"});
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsUnderTheSameOwner) {
+  std::vector<std::string> trace;
+  auto outer = [](std::vector<std::string>* out) -> eng::Routine {
+    co_await CRTrace(out, "inner");
+    out->push_back("outer:after");
+  };
+  host->StartRoutine(outer(&trace));
+  RunFrames(2);
+  EXPECT_EQ(trace, (std::vector<std::string>{"inner:begin", "inner:next", "inner:end-of-frame", "outer:after"}));
+
+  trace.clear();
+  eng::RoutineHandle h = host->StartRoutine(outer(&trace));
+  host->object().SetActive(false); // stops the nested one as well
+  host->object().SetActive(true);
+  RunFrames(3);
+  EXPECT_EQ(trace, std::vector<std::string>{"inner:begin"});
+  EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(RoutineTest, AThrowingRoutineLogsAndEndsAlone) {
+  int ticks = 0;
+  auto bad = []() -> eng::Routine {
+    co_await eng::NextFrame();
+    throw std::runtime_error("broken step");
+  };
+  host->StartRoutine(CRCount(&ticks, 0.0));
+  eng::RoutineHandle h = host->StartRoutine(bad());
+  RunFrames(3);
+  EXPECT_FALSE(h.IsRunning());
+  EXPECT_EQ(ticks, 3);
+  EXPECT_TRUE(log.Contains("broken step"));
+}
+
+TEST_F(RoutineTest, EndOfFrameRunsAfterRenderAndBeforeDestroys) {
+  std::vector<std::string> order;
+  engine.AddHook(eng::Phase::Render, [&] { order.push_back("render"); });
+  struct Late : eng::Component {
+    std::vector<std::string>* out;
+    void OnLateUpdate() override { out->push_back("late"); }
+    void OnDestroy() override { out->push_back("destroy"); }
+  };
+  auto* late = Make("Late")->AddComponent<Late>();
+  late->out = &order;
+  RunFrames(1);
+  order.clear();
+  auto routine = [](std::vector<std::string>* out) -> eng::Routine {
+    co_await eng::EndOfFrame();
+    out->push_back("end-of-frame");
+  };
+  host->StartRoutine(routine(&order));
+  eng::Destroy(&late->object());
+  RunFrames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"late", "render", "end-of-frame", "destroy"}));
+}
+
+TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
+  bool flag = false;
+  int resumed = 0;
+  auto routine = [](bool* f, int* r) -> eng::Routine {
+    co_await eng::WaitUntil([f] { return *f; });
+    ++*r;
+  };
+  host->StartRoutine(routine(&flag, &resumed));
+  RunFrames(3);
+  EXPECT_EQ(resumed, 0);
+  flag = true;
+  RunFrames(1);
+  EXPECT_EQ(resumed, 1);
+}
+
+TEST_F(RoutineTest, StartOnAnInactiveObjectIsRefused) {
+  host->object().SetActive(false);
+  int ticks = 0;
+  EXPECT_FALSE(host->StartRoutine(CRCount(&ticks, 0.0)).IsRunning());
+  EXPECT_TRUE(log.Contains("Routine could not be started"));
+}
+
+TEST_F(RoutineTest, DelayCountsWholeMillisecondsOfScaledTime) {
+  eng::Task delay = eng::Delay(500);
+  eng::Time::SetTimeScale(2.0f);
+  RunFor(0.2); // 0.4 s of game time
+  EXPECT_FALSE(delay.IsCompleted());
+  RunFor(0.1);
+  EXPECT_TRUE(delay.IsCompleted());
+  EXPECT_TRUE(eng::Delay(0).IsCompleted());
+}
+
+TEST_F(RoutineTest, WhenAllFinishesWithTheLastTask) {
+  std::vector<eng::Task> tasks;
+  tasks.push_back(eng::Delay(100));
+  tasks.push_back(eng::Delay(300));
+  tasks.push_back(eng::Delay(0));
+  eng::Task all = eng::WhenAll(std::move(tasks));
+  RunFor(0.2);
+  EXPECT_FALSE(all.IsCompleted());
+  RunFor(0.15);
+  EXPECT_TRUE(all.IsCompleted());
+}
+
+TEST_F(RoutineTest, RoutineAwaitsATask) {
+  bool done = false;
+  auto routine = [](bool* d) -> eng::Routine {
+    co_await eng::Delay(250);
+    *d = true;
+  };
+  host->StartRoutine(routine(&done));
+  RunFor(0.2);
+  EXPECT_FALSE(done);
+  RunFor(0.1);
+  EXPECT_TRUE(done);
+}
