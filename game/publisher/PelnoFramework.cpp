@@ -1,0 +1,206 @@
+#include "game/publisher/PelnoFramework.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+#include "engine/core/SceneManager.h"
+#include "game/publisher/DesktopAdBackend.h"
+#include "game/publisher/PelnoAnalytics.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kConsentFile = "pelno_consent.json";
+
+struct FrameworkState {
+  std::shared_ptr<PelnoFrameworkSettings> settings;
+  std::shared_ptr<PelnoAdBackend> backend;
+  std::string appDataFolder;
+  std::optional<bool> consent; // the player's answer, once known
+  bool consentLoaded = false;  // the kept answer was looked for
+};
+
+FrameworkState& State() {
+  static FrameworkState state;
+  return state;
+}
+
+std::string ConsentPath() {
+  const std::string folder = PelnoFramework::DataFolder();
+  return folder.empty() ? std::string() : folder + "/" + kConsentFile;
+}
+
+// The kept answer, read once; an unreadable file counts as no answer.
+void LoadConsent() {
+  auto& s = State();
+  if (s.consentLoaded) return;
+  s.consentLoaded = true;
+  const std::string path = ConsentPath();
+  if (path.empty()) return;
+  std::ifstream in(path);
+  if (!in) return;
+  const auto json = nlohmann::json::parse(in, nullptr, false);
+  if (json.is_object() && json.contains("agreed") && json["agreed"].is_boolean())
+    s.consent = json["agreed"].get<bool>();
+  else
+    PelnoLog::Error("Consent", "Ignoring an unreadable " + path);
+}
+
+void SaveConsent(bool agreed) {
+  const std::string path = ConsentPath();
+  if (path.empty()) return;
+  std::ofstream out(path, std::ios::trunc);
+  out << nlohmann::json{{"agreed", agreed}}.dump() << '\n';
+  if (!out) PelnoLog::Error("Consent", "Could not write " + path);
+}
+
+// Wraps a one-shot callback so it runs at most once, whatever the back end does.
+template <class... A>
+std::function<void(A...)> Once(std::function<void(A...)> callback) {
+  auto slot = std::make_shared<std::function<void(A...)>>(std::move(callback));
+  return [slot](A... args) {
+    auto fn = std::exchange(*slot, nullptr);
+    if (fn) fn(args...);
+  };
+}
+
+bool PlacementDisabled(const std::string& placement) {
+  const auto& list = PelnoFramework::Settings().disabledPlacements;
+  return std::find(list.begin(), list.end(), placement) != list.end();
+}
+
+} // namespace
+
+const PelnoFrameworkSettings& PelnoFramework::Settings() { return MutableSettings(); }
+
+PelnoFrameworkSettings& PelnoFramework::MutableSettings() {
+  auto& s = State().settings;
+  if (!s) s = std::make_shared<PelnoFrameworkSettings>();
+  return *s;
+}
+
+void PelnoFramework::SetSettings(std::shared_ptr<PelnoFrameworkSettings> settings) {
+  State().settings = std::move(settings);
+}
+
+void PelnoFramework::UseBackendFromSettings() {
+  SetAdBackend(std::make_shared<DesktopAdBackend>());
+}
+
+void PelnoFramework::SetAdBackend(std::shared_ptr<PelnoAdBackend> backend) { State().backend = std::move(backend); }
+
+PelnoAdBackend& PelnoFramework::AdBackend() {
+  auto& b = State().backend;
+  if (!b) b = std::make_shared<DesktopAdBackend>();
+  return *b;
+}
+
+void PelnoFramework::Tick(float unscaledDelta) {
+  auto backend = State().backend; // may be replaced during the tick
+  if (backend) backend->Tick(unscaledDelta);
+}
+
+void PelnoFramework::ShowInterstitial(const std::string& placement, std::function<void()> onComplete) {
+  auto done = Once(std::move(onComplete));
+  if (PlacementDisabled(placement)) {
+    PelnoLog::Debug("Ads", placement + " is switched off remotely");
+    done();
+    return;
+  }
+  PelnoLog::Debug("Ads", "ShowInterstitial: " + placement);
+  AdBackend();
+  auto backend = State().backend;
+  backend->ShowInterstitial(placement, done);
+}
+
+void PelnoFramework::ShowRewardedVideo(const std::string& placement, std::function<void(bool)> onComplete) {
+  auto done = Once(std::move(onComplete));
+  if (PlacementDisabled(placement) || !HasRewardedVideo()) {
+    PelnoLog::Debug("Ads", "No rewarded video for " + placement);
+    done(false);
+    return;
+  }
+  PelnoLog::Debug("Ads", "ShowRewardedVideo: " + placement);
+  auto backend = State().backend;
+  backend->ShowRewardedVideo(placement, done);
+}
+
+bool PelnoFramework::HasRewardedVideo() { return AdBackend().HasRewardedVideo(); }
+
+void PelnoFramework::OnGameStarted(int storyIndex, const std::string& storyId, const std::string& status) {
+  PelnoLog::Debug("Game", "OnGameStarted " + std::to_string(storyIndex) + " " + storyId);
+  PelnoAnalytics::Record("game_started", {{"index", storyIndex}, {"id", storyId}, {"status", status}});
+}
+
+void PelnoFramework::OnGamePlayed(int storyIndex, const std::string& storyId, bool success,
+                                  const std::string& status, bool mayShowAd) {
+  PelnoLog::Debug("Game", "OnGamePlayed " + std::to_string(storyIndex) + " " + storyId +
+                              (success ? " won" : " lost"));
+  AdBackend().OnGamePlayed(mayShowAd);
+  PelnoAnalytics::Record("game_played",
+                         {{"index", storyIndex}, {"id", storyId}, {"success", success}, {"status", status}});
+}
+
+void PelnoFramework::TrackEvent(const std::string& eventName, const Parameters& parameters) {
+  PelnoAnalytics::Record(eventName, nlohmann::json(parameters));
+}
+
+void PelnoFramework::ReportSceneLoading(std::shared_ptr<eng::LoadOperation> operation) {
+  if (operation) OnSceneLoading.Raise(std::move(operation));
+}
+
+void PelnoFramework::ReportLoadingProgress(float progress) { OnLoadingProgress.Raise(progress); }
+
+void PelnoFramework::HandleApplicationPause(bool paused) {
+  if (paused) OnApplicationPaused.Raise();
+  else OnApplicationResumed.Raise();
+}
+
+void PelnoFramework::RaiseBannerLoaded(float height) {
+  IsBannerLoaded = true;
+  BannerHeight = height;
+  OnBannerLoaded.Raise(height);
+}
+
+void PelnoFramework::RaiseBannerFailed() {
+  IsBannerLoaded = false;
+  OnBannerFailed.Raise();
+}
+
+void PelnoFramework::SetDataFolder(std::string folder) {
+  State().appDataFolder = std::move(folder);
+  State().consentLoaded = false; // the kept answer lives in the new folder
+  State().consent.reset();
+}
+
+std::string PelnoFramework::DataFolder() {
+  const std::string& overridden = Settings().dataFolder;
+  return overridden.empty() ? State().appDataFolder : overridden;
+}
+
+void PelnoFramework::AnswerConsent(bool agreed) {
+  State().consent = agreed;
+  State().consentLoaded = true;
+  SaveConsent(agreed);
+  PelnoLog::Debug("Consent", agreed ? "The player agreed to analytics" : "The player declined analytics");
+}
+
+bool PelnoFramework::HasConsentAnswer() {
+  LoadConsent();
+  return State().consent.has_value();
+}
+
+bool PelnoFramework::HasConsent() {
+  LoadConsent();
+  return State().consent.value_or(false);
+}
+
+void PelnoFramework::Reset() {
+  State() = FrameworkState{};
+  IsBannerLoaded = false;
+  BannerHeight = 0;
+}
+
+} // namespace game
