@@ -35,6 +35,10 @@ enum class Phase { Input, Tweens, Late, Render, EndOfFrame };
 
 struct EngineConfig {
   std::string contentRoot = "content"; // folder all content paths are relative to
+  // Headless runs and tests wait at the loading step for a file being read
+  // off the main thread, so a load takes the same number of frames on every
+  // machine; the window keeps drawing frames instead.
+  bool waitForLoads = false;
 };
 
 class Engine {

@@ -25,9 +25,12 @@ void LoadOperation::Complete(bool failed) {
   for (auto& cb : callbacks) cb(*this);
 }
 
-void LoadOperation::await_suspend(std::coroutine_handle<> h) {
+LoadOperation::LoadOperation() = default;
+LoadOperation::~LoadOperation() = default;
+
+void LoadAwaiter::await_suspend(std::coroutine_handle<> h) {
   const RoutineId id = detail::PromiseOf(h).id;
-  OnCompleted([id](LoadOperation&) { Scheduler::Current().Wake(id); });
+  op->OnCompleted([id](LoadOperation&) { Scheduler::Current().Wake(id); });
 }
 
 // ---- SceneManager ----------------------------------------------------------------
@@ -162,6 +165,7 @@ bool SceneManager::Advance(LoadOperation& op) {
       op.Complete(true);
       return true;
     }
+    if (engine_.config().waitForLoads) op.parsed_.wait();
     if (op.parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     op.json_ = op.parsed_.get();
     if (op.json_->is_object() && op.json_->contains("$error")) {

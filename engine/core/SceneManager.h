@@ -28,6 +28,11 @@ class ObjectBuilder;
 
 class LoadOperation {
 public:
+  LoadOperation();
+  ~LoadOperation();
+  LoadOperation(const LoadOperation&) = delete;
+  LoadOperation& operator=(const LoadOperation&) = delete;
+
   bool isDone() const { return done_; }
   bool failed() const { return failed_; }
   float progress() const { return progress_; }
@@ -35,11 +40,6 @@ public:
   const std::string& path() const { return path_; }
   // Called once when done (at once if already done).
   void OnCompleted(std::function<void(LoadOperation&)> callback);
-
-  // co_await op: resumes when the operation is done.
-  bool await_ready() const { return done_; }
-  void await_suspend(std::coroutine_handle<> h);
-  void await_resume() const {}
 
 private:
   friend class SceneManager;
@@ -55,6 +55,15 @@ private:
   std::shared_ptr<Json> json_;
   std::unique_ptr<ObjectBuilder> builder_;
 };
+
+// co_await op (a shared LoadOperation): resumes when the operation is done.
+struct LoadAwaiter {
+  std::shared_ptr<LoadOperation> op;
+  bool await_ready() const { return !op || op->isDone(); }
+  void await_suspend(std::coroutine_handle<> h);
+  void await_resume() const {}
+};
+inline LoadAwaiter operator co_await(std::shared_ptr<LoadOperation> op) { return LoadAwaiter{std::move(op)}; }
 
 class SceneManager {
 public:

@@ -12,6 +12,7 @@ namespace testing_support {
 inline eng::EngineConfig TestConfig(const char* contentRoot = STREAMER_TEST_DATA_DIR) {
   eng::EngineConfig config;
   config.contentRoot = contentRoot;
+  config.waitForLoads = true;
   return config;
 }
 

@@ -1,0 +1,177 @@
+#include "support/EngineTest.h"
+
+#include "engine/core/Loader.h"
+
+using testing_support::EngineTest;
+
+namespace test_assets {
+
+enum class Mode { Quiet, Loud };
+
+struct Nested {
+  std::string id;
+  std::vector<int> values;
+  static void Reflect(eng::Fields<Nested>& f) { f("id", &Nested::id)("values", &Nested::values); }
+  bool operator==(const Nested&) const = default;
+};
+
+class EveryField : public eng::DataAsset {
+public:
+  ENG_TYPE(EveryField)
+  bool flag = false;
+  int count = 0;
+  float ratio = 0;
+  double precise = 0;
+  std::string title;
+  Mode mode = Mode::Quiet;
+  glm::vec2 offset{0};
+  glm::vec3 place{0};
+  eng::Color tint;
+  glm::quat turn{1, 0, 0, 0};
+  std::vector<std::string> names;
+  std::map<std::string, float> weights;
+  Nested nested;
+  std::vector<Nested> nestedList;
+  eng::AssetRef<EveryField> friendAsset;
+};
+
+class Linker : public eng::Component {
+public:
+  ENG_TYPE(Linker)
+  std::string label;
+  eng::Ref<eng::SceneObject> target;
+  eng::Ref<Linker> other;
+};
+
+} // namespace test_assets
+
+ENG_ENUM_NAMES(test_assets::Mode, {{test_assets::Mode::Quiet, "Quiet"}, {test_assets::Mode::Loud, "Loud"}});
+
+namespace test_assets {
+ENG_REFLECT(EveryField, eng::DataAsset) {
+  f("flag", &EveryField::flag)("count", &EveryField::count)("ratio", &EveryField::ratio)(
+      "precise", &EveryField::precise)("title", &EveryField::title)("mode", &EveryField::mode)(
+      "offset", &EveryField::offset)("place", &EveryField::place)("tint", &EveryField::tint)(
+      "turn", &EveryField::turn)("names", &EveryField::names)("weights", &EveryField::weights)(
+      "nested", &EveryField::nested)("nestedList", &EveryField::nestedList)("friend", &EveryField::friendAsset);
+}
+ENG_REFLECT(Linker, eng::Component) {
+  f("label", &Linker::label)("target", &Linker::target)("other", &Linker::other);
+}
+} // namespace test_assets
+
+using test_assets::EveryField;
+using test_assets::Linker;
+
+TEST_F(EngineTest, DataAssetReadsEveryKindOfField) {
+  auto asset = engine.assets().Load<EveryField>("core/everything.json");
+  ASSERT_TRUE(asset);
+  EXPECT_TRUE(asset->flag);
+  EXPECT_EQ(asset->count, -3);
+  EXPECT_FLOAT_EQ(asset->ratio, 0.5f);
+  EXPECT_DOUBLE_EQ(asset->precise, 2.25);
+  EXPECT_EQ(asset->title, "直播 ok");
+  EXPECT_EQ(asset->mode, test_assets::Mode::Loud);
+  EXPECT_EQ(asset->offset, glm::vec2(1, 2));
+  EXPECT_EQ(asset->place, glm::vec3(1, 2, 3));
+  EXPECT_NEAR(asset->tint.a, 128 / 255.0f, 1e-6f);
+  EXPECT_NEAR(glm::dot(asset->turn, glm::quat(glm::radians(glm::vec3(0, 90, 0)))), 1.0f, 1e-5f);
+  EXPECT_EQ(asset->names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FLOAT_EQ(asset->weights.at("y"), 2.0f);
+  EXPECT_EQ(asset->nested, (test_assets::Nested{"n1", {1, 2, 3}}));
+  ASSERT_EQ(asset->nestedList.size(), 1u);
+  ASSERT_TRUE(asset->friendAsset);
+  EXPECT_EQ(asset->friendAsset->title, "friend");
+  EXPECT_EQ(asset, engine.assets().Load<EveryField>("core/everything.json")); // loaded once, shared
+}
+
+TEST_F(EngineTest, WriteThenReadGivesTheSameAsset) {
+  auto asset = engine.assets().Load<EveryField>("core/everything.json");
+  ASSERT_TRUE(asset);
+  const eng::TypeInfo* info = eng::TypeRegistry::Get().Find("EveryField");
+  eng::Json written;
+  eng::WriteFields(*info, *asset, written);
+  written["type"] = "EveryField";
+  eng::LoadContext ctx("round-trip");
+  auto again = std::dynamic_pointer_cast<EveryField>(engine.assets().FromJson(written, ctx));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(ctx.errors(), 0);
+  eng::Json rewritten;
+  eng::WriteFields(*info, *again, rewritten);
+  rewritten["type"] = "EveryField";
+  EXPECT_EQ(written, rewritten);
+}
+
+TEST_F(EngineTest, CloneIsAWritableCopy) {
+  auto asset = engine.assets().Load<EveryField>("core/everything.json");
+  auto copy = asset->CloneAs<EveryField>();
+  ASSERT_TRUE(copy);
+  copy->title = "changed";
+  EXPECT_EQ(asset->title, "直播 ok");
+  EXPECT_EQ(copy->nested, asset->nested);
+}
+
+TEST_F(EngineTest, BadAssetsLogOneClearErrorNamingFileAndPlace) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"core/wrongtype.json", "core/wrongtype.json: error: count: expected a whole number, found \"three\""},
+      {"core/unknowntype.json", "core/unknowntype.json: error: unknown data asset type 'NoSuchAsset'"},
+      {"core/unknownfield.json", "core/unknownfield.json: error: 'EveryField' has no field 'colour'"},
+      {"core/scenes/Broken.json", "core/scenes/Broken.json: error: not valid JSON"},
+      {"core/nothing-here.json", "core/nothing-here.json: error: cannot open the file"},
+      {"../outside.json", "../outside.json: error: not a path inside the content folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    log.Clear();
+    EXPECT_FALSE(engine.assets().LoadAny(c.path));
+    EXPECT_TRUE(log.Contains(c.expected)) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  }
+}
+
+TEST_F(EngineTest, InstantiateTemplateResolvesReferencesInsideTheCopy) {
+  auto templ = engine.assets().LoadTemplate("core/template.json");
+  ASSERT_TRUE(templ);
+  eng::SceneObject* a = eng::Instantiate(*templ);
+  eng::SceneObject* b = eng::Instantiate(*templ);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetComponent<Linker>()->target.Get(), a->Find("Face"));
+  EXPECT_EQ(b->GetComponent<Linker>()->target.Get(), b->Find("Face"));
+  EXPECT_TRUE(a->GetComponent<Linker>()->isActiveAndEnabled());
+}
+
+TEST_F(EngineTest, InstantiateLiveObjectRemapsInnerReferencesAndKeepsOuterOnes) {
+  auto* outside = Make("Outside");
+  auto* root = Make("Root");
+  auto* child = Make("Child", root);
+  auto* link = root->AddComponent<Linker>();
+  link->label = "original";
+  link->target = child;
+  auto* childLink = child->AddComponent<Linker>();
+  childLink->target = outside;
+  link->other = childLink;
+
+  eng::SceneObject* copy = eng::Instantiate(*root);
+  auto* copyLink = copy->GetComponent<Linker>();
+  EXPECT_EQ(copyLink->label, "original");
+  EXPECT_EQ(copyLink->target.Get(), copy->Find("Child"));
+  EXPECT_EQ(copyLink->other.Get(), copy->Find("Child")->GetComponent<Linker>());
+  EXPECT_EQ(copy->Find("Child")->GetComponent<Linker>()->target.Get(), outside);
+}
+
+TEST_F(EngineTest, DanglingReferenceAndUnknownComponentAreReportedAndSkipped) {
+  auto templ = engine.assets().LoadTemplate("core/dangling.json");
+  ASSERT_TRUE(templ);
+  eng::SceneObject* card = eng::Instantiate(*templ);
+  ASSERT_TRUE(card);
+  auto* link = card->GetComponent<Linker>();
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->label, "kept");
+  EXPECT_FALSE(link->target);
+  EXPECT_TRUE(log.Contains("core/dangling.json: error: Card.Linker.target: no object with id 'nobody' in this file"));
+  EXPECT_TRUE(log.Contains("unknown component type 'Nonexistent'; skipped"));
+  EXPECT_EQ(card->components().size(), 1u);
+}
