@@ -1,1 +1,55 @@
-int main() { return 0; }
+// streamer: the game. Opens the window, or with --headless runs the same
+// frames with no window, GPU or sound device.
+#include <cstdio>
+#include <fmt/format.h>
+
+#include "app/core/AppOptions.h"
+#include "app/core/HeadlessDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+constexpr const char* kBootScene = "scenes/PelnoMainScene.json";
+constexpr const char* kDemoScene = "scenes/Demo.json";
+constexpr std::int64_t kHeadlessFrameLimit = 60 * 60 * 30; // 30 minutes of game at 60 Hz
+
+std::string FirstScene(eng::Engine& engine, const app::AppOptions& options) {
+  if (!options.scene.empty()) return options.scene;
+  if (engine.assets().Exists(kBootScene)) return kBootScene;
+  return kDemoScene;
+}
+
+int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
+  app::HeadlessDriver driver(engine);
+  const auto result = driver.Run(options.frames > 0 ? options.frames : kHeadlessFrameLimit);
+  eng::Log::Info(fmt::format("Headless run: {} frames, {:.2f} s of game time, {}", result.frames, result.gameSeconds,
+                             result.quit ? "the game quit" : "frame limit reached"));
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  app::AppOptions options;
+  if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
+
+  eng::EngineConfig config;
+  config.contentRoot = app::FindContentDir(options.contentDir);
+  config.waitForLoads = options.headless;
+  eng::Engine engine(config);
+  eng::Random::InitState(options.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
+
+  if (!engine.scenes().LoadBuildList()) {
+    eng::Log::Error(fmt::format("No playable content in '{}'", config.contentRoot));
+    return 1;
+  }
+  const std::string first = FirstScene(engine, options);
+  auto load = engine.scenes().LoadSceneAsync(first);
+  load->OnCompleted([first](eng::LoadOperation& op) {
+    if (op.failed()) eng::Log::Error(fmt::format("The first scene '{}' could not be loaded", first));
+    else eng::Log::Info(fmt::format("Loaded scene '{}'", op.scene()->name()));
+  });
+  return RunHeadless(engine, options);
+}

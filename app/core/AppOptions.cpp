@@ -1,0 +1,47 @@
+#include "app/core/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
+  CLI::App cli{"streamer: a story game about a live streamer"};
+  cli.add_flag("--headless", out.headless, "Run without a window, GPU or sound device");
+  cli.add_flag("--autoplay", out.autoplay, "Let a bot play the stories end to end");
+  cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--content", out.contentDir, "Folder of the authored content");
+  cli.add_option("--data-dir", out.dataDir, "Folder of the save file and other player data");
+  cli.add_option("--screenshot", out.screenshot, "Render --frames frames, write the last one as PNG and exit");
+  cli.add_option("--seed", out.seed, "Seed of the random generator");
+  cli.add_option("--scene", out.scene, "First scene to load instead of the boot scene");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  return std::nullopt;
+}
+
+std::string FindContentDir(const std::string& requested) {
+  namespace fs = std::filesystem;
+  if (!requested.empty()) return requested;
+  std::error_code ec;
+  if (fs::is_regular_file("content/build.json", ec)) return "content";
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+      if (fs::is_regular_file(dir / "content" / "build.json", ec)) return (dir / "content").string();
+  }
+  return "content";
+}
+
+std::string FindDataDir(const std::string& requested) {
+  if (!requested.empty()) return requested;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/streamer";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/streamer";
+  return ".streamer-data";
+}
+
+} // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// The streamer program's command line.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;      // no window, GPU or sound device; fixed 1/60 s steps as fast as the CPU allows
+  bool autoplay = false;      // a bot presses go-live, answers dialogs and confirms pop-ups
+  int frames = 0;             // stop after this many frames; 0 = until the game quits (headless: a safety limit)
+  std::string contentDir;     // authored content; found beside the program when empty
+  std::string dataDir;        // the player's save folder; the per-user folder when empty
+  std::string screenshot;     // render `frames` frames, write the last as PNG, exit
+  std::optional<unsigned> seed; // seeds the global random generator
+  std::string scene;          // first scene to load instead of the boot scene
+};
+
+// Parses argv; on --help or an error prints and returns the exit code to use.
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
+
+// The content folder: `--content`, else ./content, else beside the program (<exe>/../../content).
+std::string FindContentDir(const std::string& requested);
+// The save folder: `--data-dir`, else $XDG_DATA_HOME/streamer, else ~/.local/share/streamer.
+std::string FindDataDir(const std::string& requested);
+
+} // namespace app
