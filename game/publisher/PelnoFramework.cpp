@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/publisher/DesktopAdBackend.h"
 #include "game/publisher/PelnoAnalytics.h"
+#include "game/publisher/SimulatedAdBackend.h"
 
 namespace game {
 
@@ -86,6 +87,12 @@ void PelnoFramework::SetSettings(std::shared_ptr<PelnoFrameworkSettings> setting
 }
 
 void PelnoFramework::UseBackendFromSettings() {
+  const std::string& name = Settings().adBackend;
+  if (name == "Simulated") {
+    SetAdBackend(std::make_shared<SimulatedAdBackend>());
+    return;
+  }
+  if (name != "Desktop") PelnoLog::Error("Ads", "Unknown ad back end '" + name + "'; using Desktop");
   SetAdBackend(std::make_shared<DesktopAdBackend>());
 }
 
@@ -110,8 +117,8 @@ void PelnoFramework::ShowInterstitial(const std::string& placement, std::functio
     return;
   }
   PelnoLog::Debug("Ads", "ShowInterstitial: " + placement);
-  AdBackend();
-  auto backend = State().backend;
+  AdBackend(); // makes the default back end when none is installed
+  auto backend = State().backend; // kept alive while it shows
   backend->ShowInterstitial(placement, done);
 }
 
