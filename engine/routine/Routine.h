@@ -66,7 +66,13 @@ private:
 
 namespace detail {
 
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+
 struct PromiseBase {
+  static void* operator new(std::size_t size) { return AllocateFrame(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
+
   RoutineId id;
   // Overshoot hand-over: the wake time of the timer that last resumed this
   // routine, valid during the frame it was resumed in.

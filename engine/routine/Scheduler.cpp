@@ -242,6 +242,7 @@ void Scheduler::RunDue() {
     auto list = std::move(nextFrame_);
     nextFrame_.clear();
     for (const Frame& f : list) {
+      if (!Live(f.id)) continue;
       if (f.frame >= frame) nextFrame_.push_back(f);
       else Resume(f.id);
     }
