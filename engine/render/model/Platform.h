@@ -1,0 +1,73 @@
+#pragma once
+// What the game may ask of the device and set on it, with or without a
+// window: processor count, screen size, target frame rate, keep-awake, the
+// per-user data folder and the named quality levels. Headless runs keep
+// these values (with phone-like defaults) so settings code behaves the same;
+// the windowed runner fills in the real screen and data folder and applies
+// every change (frame pacing, screen saver, render scale, MSAA, shadows).
+// An engine module: Engine::Current().Module<Platform>().
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace eng {
+
+class Engine;
+
+struct QualityLevel {
+  std::string name;
+  float resolutionScale = 1; ///< 3-D scene pixels per screen pixel. [0.25, 1]
+  int msaaSamples = 0;       ///< Multisampling of the 3-D scene: 0, 2 or 4.
+  bool shadows = false;      ///< Planar shadows of meshes on the floor.
+};
+
+class Platform {
+public:
+  static constexpr int kMinFrameRate = 10, kMaxFrameRate = 240;
+
+  explicit Platform(Engine&);
+
+  int processorCount() const { return processorCount_; }
+  glm::ivec2 screenSize() const { return screenSize_; } // pixels of the drawing area
+  int screenWidth() const { return screenSize_.x; }
+  int screenHeight() const { return screenSize_.y; }
+
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int framesPerSecond); // clamped to [10, 240]
+  bool keepAwake() const { return keepAwake_; }
+  void SetKeepAwake(bool on) { keepAwake_ = on; }
+  bool simulateMouseWithTouches() const { return simulateMouse_; }
+  void SetSimulateMouseWithTouches(bool on) { simulateMouse_ = on; }
+
+  // Per-user folder for saves, ending in '/'; empty means the working folder.
+  const std::string& dataFolder() const { return dataFolder_; }
+
+  // Quality levels in order Low, Medium, High.
+  const std::vector<QualityLevel>& qualityLevels() const { return levels_; }
+  int qualityLevel() const { return level_; }
+  const QualityLevel& quality() const { return levels_[static_cast<std::size_t>(level_)]; }
+  // Index of the one level with this name; -1 when none or several have it.
+  int FindQualityLevel(std::string_view name) const;
+  // Makes a level current; an index out of range keeps the current level.
+  bool SetQualityLevel(int index);
+
+  // Runner side.
+  void SetScreenSize(glm::ivec2 pixels);
+  void SetDataFolder(std::string folder);
+  void SetProcessorCount(int count) { processorCount_ = count < 1 ? 1 : count; }
+  void SetQualityLevels(std::vector<QualityLevel> levels);
+
+private:
+  int processorCount_;
+  glm::ivec2 screenSize_{1080, 1920};
+  int targetFrameRate_ = 60;
+  bool keepAwake_ = false;
+  bool simulateMouse_ = true;
+  std::string dataFolder_;
+  std::vector<QualityLevel> levels_;
+  int level_;
+};
+
+} // namespace eng
