@@ -1,6 +1,8 @@
 // streamer: the game. Opens the window, or with --headless runs the same
 // frames with no window, GPU or sound device.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fmt/format.h>
 
 #include "app/core/AppOptions.h"
@@ -14,6 +16,13 @@ namespace {
 constexpr const char* kBootScene = "scenes/PelnoMainScene.json";
 constexpr const char* kDemoScene = "scenes/Demo.json";
 constexpr std::int64_t kHeadlessFrameLimit = 60 * 60 * 30; // 30 minutes of game at 60 Hz
+
+// A window needs a display; without one the game runs headless.
+bool HasDisplay() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(var); v && *v) return true;
+  return false;
+}
 
 std::string FirstScene(eng::Engine& engine, const app::AppOptions& options) {
   if (!options.scene.empty()) return options.scene;
@@ -34,6 +43,13 @@ int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
 int main(int argc, char** argv) {
   app::AppOptions options;
   if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
+#ifndef STREAMER_HAS_WINDOW
+  options.headless = true;
+#endif
+  if (!options.headless && options.screenshot.empty() && !HasDisplay()) {
+    eng::Log::Info("No display found: running headless");
+    options.headless = true;
+  }
 
   eng::EngineConfig config;
   config.contentRoot = app::FindContentDir(options.contentDir);
