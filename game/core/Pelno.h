@@ -1,0 +1,120 @@
+#pragma once
+// The service registry: one service object per service type, reached from
+// anywhere with Pelno::GetService<T>(), and the application's settings asset.
+//
+// Services register themselves when they are created (BaseService<T>). A
+// lookup of a service that has not registered yet finds it among the active
+// objects of the loaded scenes and runs its registration on the spot, so no
+// creation order among services is needed. A lookup that finds nothing logs
+// "There is no service like : T" and returns null.
+//
+// The registry holds weak references: a service destroyed without removing
+// itself (while the application quits) reads as absent, never as a dangling
+// pointer. An interface type (ILevelService) is looked up among the
+// registered services by what they implement.
+//
+// All operations are static and work whether or not the Pelno component
+// exists; they run on the main thread only.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/IService.h"
+#include "game/core/PelnoSettings.h"
+#include "game/core/ProcessState.h"
+#include "game/core/SingletonComponent.h"
+
+namespace game {
+
+class Pelno : public SingletonComponent<Pelno> {
+public:
+  ENG_TYPE(Pelno)
+
+  static constexpr const char* kSettingsPath = "resources/PelnoSettings.json";
+
+  // The settings asset, loaded on first read and cached; null (and retried on
+  // the next read) when it cannot be loaded.
+  static const PelnoSettings* Settings();
+
+  // Adds `service` under T. A type already held by a live service keeps its
+  // first registration: the call logs an error and returns false.
+  template <class T> static bool AddService(T* service);
+  template <class T> static T* GetService();
+  // The registered service of type T, without the scene search or the log.
+  template <class T> static T* TryGetService();
+  // Like GetService, for a service that may rightly be absent: no log.
+  template <class T> static T* FindService();
+  // Removes the entry for T, whatever object it holds.
+  template <class T> static void RemoveService(T* service);
+
+  void Init() override {}
+
+private:
+  using Table = std::unordered_map<std::type_index, eng::Ref<eng::Component>>;
+  static Table& Services() { return ProcessState<Table>(); }
+  template <class T> static T* Registered();
+};
+
+template <class T>
+bool Pelno::AddService(T* service) {
+  auto& entry = Services()[std::type_index(typeid(T))];
+  if (entry) {
+    eng::Log::Error(std::string("A service of type ") + TypeNameOf<T>() +
+                    " is already registered; keeping the first one.");
+    return false;
+  }
+  entry = eng::Ref<eng::Component>(service);
+  return true;
+}
+
+template <class T>
+T* Pelno::Registered() {
+  Table& services = Services();
+  if constexpr (std::is_base_of_v<eng::Component, T>) {
+    auto it = services.find(std::type_index(typeid(T)));
+    if (it == services.end()) return nullptr;
+    if (!it->second) { services.erase(it); return nullptr; } // destroyed without removal
+    return static_cast<T*>(it->second.Get());
+  } else {
+    for (auto& [type, ref] : services)
+      if (auto* match = dynamic_cast<T*>(ref.Get())) return match;
+    return nullptr;
+  }
+}
+
+template <class T>
+T* Pelno::TryGetService() {
+  return Registered<T>();
+}
+
+template <class T>
+T* Pelno::GetService() {
+  if (T* service = Registered<T>()) return service;
+  T* found = eng::FindObjectOfType<T>();
+  if (!found) {
+    eng::Log::Error(std::string("There is no service like : ") + TypeNameOf<T>());
+    return nullptr;
+  }
+  if constexpr (std::is_base_of_v<IService, T>) found->Init();
+  else if (auto* service = dynamic_cast<IService*>(found)) service->Init();
+  return Registered<T>();
+}
+
+template <class T>
+T* Pelno::FindService() {
+  if (T* service = Registered<T>()) return service;
+  return eng::FindObjectOfType<T>() ? GetService<T>() : nullptr;
+}
+
+template <class T>
+void Pelno::RemoveService(T*) {
+  if constexpr (std::is_base_of_v<eng::Component, T>) {
+    Services().erase(std::type_index(typeid(T)));
+  }
+}
+
+} // namespace game

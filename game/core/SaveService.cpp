@@ -1,0 +1,264 @@
+#include "game/core/SaveService.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/core/GameService.h"
+#include "game/core/SaveFile.h"
+
+namespace game {
+
+ENG_REFLECT(SaveService, eng::Component) {}
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+SaveFormat ConfiguredFormat() {
+  const PelnoSettings* settings = Pelno::Settings();
+  return settings ? settings->SaveFormat() : SaveFormat::JSON;
+}
+
+std::string& DataFolderSetting() {
+  static std::string folder = SaveService::DefaultDataFolder();
+  return folder;
+}
+
+// Copies one field into the table entry's value, or the value into the field.
+SaveValue ValueOf(const SavedFieldRef& field) {
+  return std::visit([](auto* p) { return SaveValue(*p); }, field);
+}
+
+bool Assign(const SavedFieldRef& field, const SaveValue& value) {
+  return std::visit([&](auto* p) {
+    using F = std::remove_pointer_t<decltype(p)>;
+    const F* stored = std::get_if<F>(&value);
+    if (stored) *p = *stored;
+    return stored != nullptr;
+  }, field);
+}
+
+} // namespace
+
+// ---- The services' side (BaseService) ----
+
+namespace detail {
+void SaveDefaultsOf(ISavable& source, const char* typeName) {
+  if (auto* save = Pelno::GetService<SaveService>()) save->SaveDefaultsOf(&source, typeName);
+}
+void LoadSavedFields(ISavable& target, const char* typeName) {
+  if (auto* save = Pelno::GetService<SaveService>()) save->LoadInto(&target, typeName);
+}
+void SaveSavedFields(ISavable& source, const char* typeName) {
+  if (auto* save = Pelno::GetService<SaveService>()) save->SaveFrom(&source, typeName);
+}
+} // namespace detail
+
+// ---- Table access ----
+
+void SaveService::SetValue(std::string_view key, SaveValue value) {
+  if (key.empty()) {
+    eng::Log::Error("Key is null or empty");
+    return;
+  }
+  saveData.insert_or_assign(std::string(key), std::move(value));
+}
+
+void SaveService::Set(std::string_view key, const char* value) {
+  if (!value) {
+    eng::Log::Error("Value is null");
+    return;
+  }
+  SetValue(key, SaveValue(std::string(value)));
+}
+
+// ---- Object transfer ----
+
+std::vector<SaveService::Savable>& SaveService::Savables() { return ProcessState<std::vector<Savable>>(); }
+
+void SaveService::Remember(ISavable* savable) {
+  auto& list = Savables();
+  for (const Savable& s : list)
+    if (s.Alive() == savable) return;
+  const auto* object = dynamic_cast<const eng::Object*>(savable);
+  list.push_back({savable, object ? object->Life() : nullptr});
+}
+
+void SaveService::SaveDefaultsOf(ISavable* source, std::string_view typeName) {
+  if (!source) {
+    eng::Log::Error("Saving defaults error: " + Upper(typeName) + " is null.");
+    return;
+  }
+  Remember(source);
+  if (NeedsTable()) Read();
+  for (const SavedField& f : source->SavedFields())
+    if (!HasKey(f.key)) SetValue(f.key, ValueOf(f.field));
+}
+
+void SaveService::LoadInto(ISavable* target, std::string_view typeName) {
+  if (!target) {
+    eng::Log::Error("Loading error: " + Upper(typeName) + " is null.");
+    return;
+  }
+  Remember(target);
+  if (NeedsTable()) {
+    if (target != this) eng::Log::Warning("Loading error: Save data is null, trying to read from disk.");
+    Read();
+  }
+  if (saveData.empty()) {
+    eng::Log::Info("Save data is empty or first run. Nothing to load!");
+    return;
+  }
+  for (const SavedField& f : target->SavedFields()) {
+    auto it = saveData.find(f.key);
+    if (it == saveData.end() || Assign(f.field, it->second)) continue;
+    eng::Log::Error("Save data type mismatch: '" + f.key + "' holds a " + SaveValueTypeName(it->second) +
+                    ", not a " + SaveValueTypeName(ValueOf(f.field)) + ".");
+  }
+}
+
+void SaveService::SaveFrom(ISavable* source, std::string_view typeName) {
+  if (!source) {
+    eng::Log::Error("Saving error: " + Upper(typeName) + " is null.");
+    return;
+  }
+  Remember(source);
+  for (const SavedField& f : source->SavedFields()) SetValue(f.key, ValueOf(f.field));
+}
+
+// Destroyed objects stay listed but are skipped: their last values went into
+// the table when they were destroyed.
+void SaveService::LoadAll() {
+  for (std::size_t i = 0; i < Savables().size(); ++i)
+    if (ISavable* s = Savables()[i].Alive()) LoadInto(s, "ISavable");
+}
+
+void SaveService::SaveAll() {
+  for (std::size_t i = 0; i < Savables().size(); ++i)
+    if (ISavable* s = Savables()[i].Alive()) SaveFrom(s, "ISavable");
+}
+
+// ---- File ----
+
+void SaveService::SetDataFolder(std::string folder) { DataFolderSetting() = std::move(folder); }
+const std::string& SaveService::DataFolder() { return DataFolderSetting(); }
+
+std::string SaveService::DefaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/streamer";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/streamer";
+  return ".";
+}
+
+std::string SaveService::SavePath() {
+  return (std::filesystem::path(DataFolder()) / (std::string(kFileName) + kFileExtension)).string();
+}
+
+bool SaveService::HasSave() { return SaveFile::Exists(SavePath()); }
+
+void SaveService::DeleteSave() {
+  const std::string path = SavePath();
+  std::string error;
+  if (SaveFile::Exists(path) && !SaveFile::Remove(path, error))
+    eng::Log::Error("Deleting error: " + path + " - " + error);
+  else if (!SaveFile::Exists(path)) SaveFile::Remove(path, error); // a stray backup must not come back
+  if (!SaveFile::Exists(path)) eng::Log::Info("Save deleted successfully: " + path);
+}
+
+// Reads one file into the table; a file in the other format is read too, so
+// changing the setting does not throw progress away.
+bool SaveService::ReadFile(const std::string& path, bool isBackup) {
+  std::string error;
+  auto bytes = SaveFile::ReadAll(path, error);
+  if (bytes) {
+    const SaveFormat format = ConfiguredFormat();
+    SaveDecodeResult decoded = DecodeSaveTable(*bytes, format);
+    if (!decoded.ok()) {
+      const SaveFormat other = format == SaveFormat::JSON ? SaveFormat::Binary : SaveFormat::JSON;
+      if (SaveDecodeResult alt = DecodeSaveTable(*bytes, other); alt.ok()) decoded = std::move(alt);
+    }
+    if (decoded.ok()) {
+      saveData = std::move(decoded.table);
+      eng::Log::Info(isBackup ? "Reading save data from backup " + path : std::string("Reading save data from disk..."));
+      return true;
+    }
+    error = path + ": " + decoded.error;
+  }
+  eng::Log::Error("Reading error: " + error);
+  return false;
+}
+
+void SaveService::Read() {
+  saveData = SaveTable{};
+  hasTable_ = true;
+  const std::string path = SavePath();
+  const std::string backup = SaveFile::BackupPath(path);
+  const bool hasPrimary = SaveFile::Exists(path);
+  primaryIsGood_ = hasPrimary && ReadFile(path, false);
+  if (primaryIsGood_) return;
+  // A crash can leave only the backup; a damaged file leaves the backup as
+  // the last good copy. Either way it beats starting over.
+  if (SaveFile::Exists(backup) && !ReadFile(backup, true)) saveData = SaveTable{};
+}
+
+void SaveService::Write() {
+  std::string error;
+  bool ok = false;
+  try {
+    const auto bytes = EncodeSaveTable(saveData, ConfiguredFormat());
+    ok = SaveFile::WriteReplacing(SavePath(), bytes, primaryIsGood_, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  lastWriteFailed_ = !ok;
+  if (!ok) {
+    eng::Log::Error("Writing error: " + error);
+    return;
+  }
+  primaryIsGood_ = true;
+  eng::Log::Info("Writing save data to disk...");
+}
+
+// ---- Triggers ----
+
+void SaveService::WatchGameService(GameService& game) {
+  if (!isActiveAndEnabled() || watched_ == &game) return;
+  watched_ = &game;
+  gameStateConnection_ = game.OnGameStateChanged.Subscribe([this](GameState) { OnGameStateChanged(); });
+}
+
+void SaveService::OnGameStateChanged() {
+  SaveAll();
+  Write();
+}
+
+void SaveService::OnEnable() {
+  if (auto* game = Pelno::FindService<GameService>()) WatchGameService(*game);
+}
+
+void SaveService::OnDisable() {
+  gameStateConnection_.Disconnect();
+  watched_.Reset();
+}
+
+void SaveService::OnApplicationPause(bool paused) {
+  if (paused) {
+    SaveAll();
+    Write();
+    return;
+  }
+  if (lastWriteFailed_) {
+    // The file is older than the table: reading it would undo the player's
+    // progress since the last good write.
+    eng::Log::Warning("Keeping the save data in memory: the last write to disk failed.");
+  } else {
+    Read();
+  }
+  LoadAll();
+}
+
+} // namespace game

@@ -1,0 +1,135 @@
+#pragma once
+// The save table and the save file.
+//
+// The table maps text keys to typed values (bool, int, float, double, text).
+// Services and other savable objects keep their SAVED_AS fields in it;
+// code also stores single values under keys it builds (Set/Get). The whole
+// table lives in one file, "Save.dat" in the data folder, as JSON or CBOR
+// (PelnoSettings::saveFormat).
+//
+// When the file is touched: read when the table is first needed, on return
+// from the background (then every known object reloads its fields); written
+// on every game-state change and when the application goes to the
+// background. Set never writes.
+//
+// What a player can rely on:
+// - A write never leaves a partial Save.dat: it goes through a flushed
+//   temporary file renamed over the old one, and the previous good file is
+//   kept as Save.dat.bak.
+// - An unreadable Save.dat logs "Reading error: ..." and the backup is read
+//   instead; only when both fail does the game start from defaults.
+// - A file written in the other format is still read.
+// - When a write fails, the newer table in memory is kept on return from the
+//   background instead of being replaced by the older file.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "game/core/BaseService.h"
+#include "game/core/SaveTable.h"
+
+namespace game {
+
+class GameService;
+
+template <class T>
+concept SaveValueType = std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+                        std::is_same_v<T, double> || std::is_same_v<T, std::string>;
+
+class SaveService : public BaseService<SaveService> {
+public:
+  ENG_TYPE(SaveService)
+
+  static constexpr const char* kFileName = "Save";
+  static constexpr const char* kFileExtension = ".dat";
+
+  // ---- Table access (nothing here writes the file) ----
+  template <SaveValueType T> void Set(std::string_view key, T value) { SetValue(key, SaveValue(std::move(value))); }
+  void Set(std::string_view key, const char* value); // null logs "Value is null"
+  template <SaveValueType T> void SetDefault(std::string_view key, T value) {
+    if (!HasKey(key)) Set(key, std::move(value));
+  }
+  void SetDefault(std::string_view key, const char* value) {
+    if (!HasKey(key)) Set(key, value);
+  }
+  // The stored value, or `defaultValue` when the key is empty, absent, or
+  // holds another type (logged: a fault of the data).
+  template <SaveValueType T> T Get(std::string_view key, T defaultValue) const;
+  std::string Get(std::string_view key, const char* defaultValue) const {
+    return Get<std::string>(key, defaultValue ? defaultValue : "");
+  }
+  bool HasKey(std::string_view key) const { return saveData.find(key) != saveData.end(); }
+  const SaveTable& SaveData() const { return saveData; }
+
+  // ---- Object transfer ----
+  template <class T> void SaveDefaults(T* source) { SaveDefaultsOf(source, TypeNameOf<T>()); }
+  template <class T> void Load(T* target) { LoadInto(target, TypeNameOf<T>()); }
+  template <class T> void Save(T* source) { SaveFrom(source, TypeNameOf<T>()); }
+  using BaseService<SaveService>::Load;
+  using BaseService<SaveService>::Save;
+  void LoadAll();
+  void SaveAll();
+  // The same, with the type name used in the null-object log lines.
+  void SaveDefaultsOf(ISavable* source, std::string_view typeName);
+  void LoadInto(ISavable* target, std::string_view typeName);
+  void SaveFrom(ISavable* source, std::string_view typeName);
+
+  // ---- File ----
+  void Read();
+  void Write();
+  static bool HasSave();
+  static void DeleteSave();
+
+  // The data folder holding Save.dat. Set by the application (--data-dir)
+  // and by tests; the default is the platform's per-user folder.
+  static void SetDataFolder(std::string folder);
+  static const std::string& DataFolder();
+  static std::string DefaultDataFolder();
+  static std::string SavePath();
+
+  // Follows `game`'s state changes: every change saves every object into the
+  // table and writes the file. A game service calls it when it registers, so
+  // the one re-created by a game-scene reload is followed too.
+  void WatchGameService(GameService& game);
+
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnApplicationPause(bool paused) override;
+
+private:
+  struct Savable {
+    ISavable* object;
+    std::shared_ptr<eng::LifeToken> life; // null for a savable that is no engine object
+    ISavable* Alive() const { return !life || life->alive ? object : nullptr; }
+  };
+  static std::vector<Savable>& Savables();
+  static void Remember(ISavable* savable);
+  void SetValue(std::string_view key, SaveValue value);
+  bool NeedsTable() const { return !hasTable_ || saveData.empty(); }
+  bool ReadFile(const std::string& path, bool isBackup);
+  void OnGameStateChanged();
+
+  SaveTable saveData;
+  bool hasTable_ = false;       // Read() has run once
+  bool primaryIsGood_ = false;  // Save.dat was read or written whole, so it may become the backup
+  bool lastWriteFailed_ = false;
+  eng::Ref<GameService> watched_;
+  eng::ScopedConnection gameStateConnection_;
+};
+
+template <SaveValueType T>
+T SaveService::Get(std::string_view key, T defaultValue) const {
+  if (key.empty()) return defaultValue;
+  auto it = saveData.find(key);
+  if (it == saveData.end()) return defaultValue;
+  if (const T* value = std::get_if<T>(&it->second)) return *value;
+  eng::Log::Error("Save data type mismatch: '" + std::string(key) + "' holds a " + SaveValueTypeName(it->second) +
+                  ", not a " + SaveTypeName<T>() + ".");
+  return defaultValue;
+}
+
+} // namespace game
