@@ -175,3 +175,20 @@ TEST_F(EngineTest, DanglingReferenceAndUnknownComponentAreReportedAndSkipped) {
   EXPECT_TRUE(log.Contains("unknown component type 'Nonexistent'; skipped"));
   EXPECT_EQ(card->components().size(), 1u);
 }
+
+TEST_F(EngineTest, NestedTemplatesTakeTheNodesOverrides) {
+  auto templ = engine.assets().LoadTemplate("core/nested.json");
+  ASSERT_TRUE(templ);
+  eng::SceneObject* table = eng::Instantiate(*templ);
+  ASSERT_TRUE(table);
+  eng::SceneObject* left = table->Find("LeftCard");
+  eng::SceneObject* right = table->Find("RightCard");
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(left->transform().localPosition, glm::vec3(-1, 0, 0));
+  EXPECT_EQ(table->GetComponent<Linker>()->target.Get(), left); // ids of the outer file
+  EXPECT_EQ(left->GetComponent<Linker>()->target.Get(), left->Find("Face")); // ids of the template
+  EXPECT_FALSE(right->activeSelf());
+  EXPECT_NE(right->Find("Sticker"), nullptr);
+  EXPECT_NE(right->Find("Face"), nullptr);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
