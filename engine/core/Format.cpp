@@ -31,7 +31,9 @@ std::string_view Trim(std::string_view text) {
 std::string N0(double value) {
   const double r = RoundHalfAway(value);
   const std::string digits = fmt::format("{:.0f}", std::fabs(r));
-  return (r < 0 ? "-" : "") + Group(digits);
+  std::string out = r < 0 ? "-" : "";
+  out += Group(digits);
+  return out;
 }
 
 std::string Fixed2(double value) {
