@@ -1,7 +1,9 @@
 #include "game/core/GameService.h"
 
 #include "game/core/ILevelService.h"
+#include "game/core/DataService.h"
 #include "game/core/SaveService.h"
+#include "game/publisher/PelnoFramework.h"
 
 namespace game {
 
@@ -22,9 +24,53 @@ void GameService::InitGame() { SetCurrentGameState(GameState::Ready); }
 void GameService::PauseGame() { SetCurrentGameState(GameState::Paused); }
 void GameService::ResumeGame() { SetCurrentGameState(GameState::Playing); }
 
-void GameService::StartGame() {}
-void GameService::WinGame() {}
-void GameService::FailGame() {}
-void GameService::SkipGame() {}
+// The story the publisher hears about; null (logged) when there is none,
+// and the operation is then skipped.
+ILevelService* GameService::StoryLevelService(const char* operation) const {
+  auto* levels = Pelno::GetService<ILevelService>();
+  if (levels && levels->HasCurrentStory()) return levels;
+  eng::Log::Error(std::string(operation) + " skipped: there is no current story to report.");
+  return nullptr;
+}
+
+void GameService::StartGame() {
+  ILevelService* levels = StoryLevelService("StartGame");
+  if (!levels) return;
+  ++gamesStarted;
+  PelnoFramework::OnGameStarted(levels->CurrentStoryIndex(), levels->CurrentStoryID(), "");
+  if (auto* data = Pelno::GetService<DataService>()) data->SetIsNewUser(false);
+  SetCurrentGameState(GameState::Playing);
+}
+
+void GameService::WinGame() {
+  ILevelService* levels = StoryLevelService("WinGame");
+  if (!levels) return;
+  PelnoFramework::OnGamePlayed(levels->CurrentStoryIndex(), levels->CurrentStoryID(), true, "", true);
+  levels->AdvanceStoryIndex();
+  ++gamesWon;
+  SetCurrentGameState(GameState::Won);
+}
+
+void GameService::FailGame() {
+  ILevelService* levels = StoryLevelService("FailGame");
+  if (!levels) return;
+  PelnoFramework::OnGamePlayed(levels->CurrentStoryIndex(), levels->CurrentStoryID(), false, "", true);
+  ++gamesFailed;
+  SetCurrentGameState(GameState::Failed);
+}
+
+// A skip from outside a run reports a start first, so every reported end
+// has its start.
+void GameService::SkipGame() {
+  ILevelService* levels = StoryLevelService("SkipGame");
+  if (!levels) return;
+  const int index = levels->CurrentStoryIndex();
+  const std::string id = levels->CurrentStoryID();
+  if (currentGameState != GameState::Playing) PelnoFramework::OnGameStarted(index, id, "");
+  PelnoFramework::OnGamePlayed(index, id, false, "skipped", true);
+  levels->AdvanceStoryIndex();
+  ++gamesSkipped;
+  SetCurrentGameState(GameState::Skipped);
+}
 
 } // namespace game
