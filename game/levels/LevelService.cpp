@@ -1,0 +1,113 @@
+#include "game/levels/LevelService.h"
+
+#include "engine/core/Log.h"
+#include "game/publisher/PelnoFramework.h"
+
+namespace game {
+
+ENG_REFLECT(LevelService, eng::Component) {
+  f("storySets", &LevelService::storySets)("miniGamesSet", &LevelService::miniGamesSet);
+}
+
+void LevelService::Initialize() {
+  BaseService::Initialize();
+  levelControllers = object().GetComponentsInChildren<ILevelController>(true);
+  // Numbers are always formatted and parsed culture-independently here
+  // (eng::fmtnum), so there is no culture to switch.
+  SetStory();
+  SetController();
+  // The meta scene is loaded by the scene service once the game has one;
+  // until then the game scene's own flow goes on from here.
+}
+
+void LevelService::DeInitialize() {
+  StopAllRoutines();
+  BaseService::DeInitialize();
+}
+
+const StorySetup* LevelService::CurrentStorySetup() {
+  if (setupChosen_) return _currentStorySetup.get();
+  if (storySets.empty()) {
+    eng::Log::Error("There are no level sets!");
+    return nullptr;
+  }
+  setupChosen_ = true;
+  const std::string& wanted = PelnoFramework::Settings().activeGameSetup;
+  const eng::AssetRef<StorySetup>* chosen = &storySets.front();
+  for (const auto& set : storySets)
+    if (set && set->ID() == wanted) { chosen = &set; break; }
+  _currentStorySetup = chosen->shared();
+  if (_currentStorySetup) eng::Log::Info("Active story set is " + _currentStorySetup->ID());
+  else eng::Log::Info("There seems to be no story setup in story sets list! Did you forget to assign one?");
+  return _currentStorySetup.get();
+}
+
+StoryProgress LevelService::Progress() const {
+  return {currentStoryIndex, previousStoryCount, storyIndexWhenUpdateStarted, isUpdateInProgress};
+}
+
+void LevelService::Store(const StoryProgress& p) {
+  currentStoryIndex = p.currentStoryIndex;
+  previousStoryCount = p.previousStoryCount;
+  storyIndexWhenUpdateStarted = p.storyIndexWhenUpdateStarted;
+  isUpdateInProgress = p.isUpdateInProgress;
+}
+
+void LevelService::SetStory() {
+  const StorySetup* setup = CurrentStorySetup();
+  if (!setup || setup->Stories().empty()) {
+    eng::Log::Info("There are no story sets!");
+    return;
+  }
+  std::vector<bool> canRepeat;
+  for (const auto& story : setup->Stories()) canRepeat.push_back(story && story->CanRepeat());
+  StoryProgress progress = Progress();
+  const int chosen = StoryChoice::Choose(progress, canRepeat);
+  Store(progress);
+  currentStory_ = setup->Stories()[static_cast<std::size_t>(chosen)].shared();
+}
+
+void LevelService::SetController() {
+  if (!currentLevel_) {
+    eng::Log::Info("Current level is null. Can not load level!");
+    return;
+  }
+  currentLevelController_ = levelControllers.empty() ? nullptr : levelControllers.front();
+  if (!currentLevelController_) {
+    eng::Log::Info("Current level controller is null. Can not load level!");
+    return;
+  }
+  currentLevelController_->Initialize(currentLevel_.get());
+}
+
+void LevelService::LoadLevel() {
+  if (currentLevelController_) currentLevelController_->LoadLevel();
+}
+
+void LevelService::UnloadLevel() {
+  if (currentLevelController_) currentLevelController_->UnloadLevel();
+}
+
+void LevelService::LoadLevelByID(const std::string& id) {
+  if (!miniGamesSet) {
+    eng::Log::Info("There are no minigame set!");
+    return;
+  }
+  currentLevel_.reset();
+  for (const auto& level : miniGamesSet->Levels())
+    if (level && level->ID() == id) { currentLevel_ = level.shared(); break; }
+  SetController();
+  LoadLevel();
+}
+
+void LevelService::MarkLoaded(const ILevel* level, LevelRef levelRef) {
+  isLevelReady_ = true;
+  OnLevelLoaded.Raise(level, levelRef);
+}
+
+void LevelService::MarkUnloaded(const ILevel* level) {
+  isLevelReady_ = false;
+  OnLevelUnLoaded.Raise(level);
+}
+
+} // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+// Chooses the current story and owns the levels a story can load by id.
+//
+// At start-up it picks the active story setup (the one whose id is the
+// publisher's activeGameSetup, else the first) and the current story from
+// the saved story index (StoryChoice); the index itself only changes through
+// the game state (win or skip: +1), and takes effect at the next load of the
+// game scene, when the service is created again. Levels (the mini-games) are
+// found by id in miniGamesSet and handed to the first level controller found
+// on the service's object and its children.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Event.h"
+#include "game/core/BaseService.h"
+#include "game/core/ILevelService.h"
+#include "game/levels/ILevel.h"
+#include "game/levels/ILevelController.h"
+#include "game/levels/LevelRef.h"
+#include "game/levels/LevelSet.h"
+#include "game/levels/StoryChoice.h"
+#include "game/levels/StorySetup.h"
+
+namespace game {
+
+class LevelService : public BaseService<LevelService>, public ILevelService {
+public:
+  ENG_TYPE(LevelService)
+  std::vector<eng::AssetRef<StorySetup>> storySets; ///< authored story setups
+  eng::AssetRef<LevelSet> miniGamesSet;             ///< levels a story can load by id
+
+  eng::Event<const ILevel*, LevelRef> OnLevelLoaded;
+  eng::Event<const ILevel*> OnLevelUnLoaded;
+
+  ILevelController* CurrentLevelController() const { return currentLevelController_; }
+  const std::shared_ptr<const StoryData>& CurrentStory() const { return currentStory_; }
+  const ILevel* CurrentLevel() const { return currentLevel_.get(); }
+  bool IsLevelReady() const { return isLevelReady_; }
+  const StorySetup* CurrentStorySetup();
+
+  // ILevelService
+  int CurrentStoryIndex() const override { return currentStoryIndex; }
+  void SetCurrentStoryIndex(int index) { currentStoryIndex = index; }
+  bool HasCurrentStory() const override { return static_cast<bool>(currentStory_); }
+  std::string CurrentStoryID() const override { return currentStory_ ? currentStory_->StoryID() : std::string(); }
+  void AdvanceStoryIndex() override { ++currentStoryIndex; }
+
+  void Initialize() override;
+  void DeInitialize() override;
+
+  void SetStory();
+  void SetController();
+  void LoadLevel();
+  void UnloadLevel();
+  void LoadLevelByID(const std::string& id);
+
+  // The first controller whose type is exactly T.
+  template <class T> T* GetController() const {
+    for (auto* c : levelControllers)
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+    return nullptr;
+  }
+  // Called by the level controllers.
+  template <class T> void LevelLoaded(const T& level, LevelRef levelRef) { MarkLoaded(&level, levelRef); }
+  template <class T> void LevelUnLoaded(const T& level) { MarkUnloaded(&level); }
+
+private:
+  void MarkLoaded(const ILevel* level, LevelRef levelRef);
+  void MarkUnloaded(const ILevel* level);
+  StoryProgress Progress() const;
+  void Store(const StoryProgress& progress);
+
+  ILevelController* currentLevelController_ = nullptr;
+  std::shared_ptr<const StoryData> currentStory_;
+  std::shared_ptr<const BaseLevel> currentLevel_;
+  bool isLevelReady_ = false;
+  std::shared_ptr<const StorySetup> _currentStorySetup;
+  bool setupChosen_ = false;
+
+  int currentStoryIndex = 0;
+  SAVED_AS("Pelno.LevelService.CurrentStoryIndex", currentStoryIndex);
+  int previousStoryCount = 0;
+  SAVED_AS("Pelno.LevelService.PreviousStoryCount", previousStoryCount);
+  int storyIndexWhenUpdateStarted = 0;
+  SAVED_AS("Pelno.LevelService.StoryIndexWhenUpdateStarted", storyIndexWhenUpdateStarted);
+  bool isUpdateInProgress = false;
+  SAVED_AS("Pelno.LevelService.IsUpdateInProgress", isUpdateInProgress);
+
+  std::vector<ILevelController*> levelControllers; // on this object and its children, hierarchy order
+};
+
+} // namespace game

@@ -1,0 +1,61 @@
+#include "game/levels/StoryChoice.h"
+
+#include <utility>
+
+#include "engine/core/Random.h"
+
+namespace game {
+namespace {
+
+int Mod(int a, int n) { return ((a % n) + n) % n; }
+
+// The repeatable stories in the order cycle `c` plays them.
+std::vector<int> CycleOrder(const std::vector<int>& repeatable, int cycle) {
+  const auto saved = eng::Random::GetState();
+  eng::Random::InitState(static_cast<std::uint32_t>(cycle * 17 + 23454));
+  const auto half = repeatable.begin() + static_cast<std::ptrdiff_t>(repeatable.size() / 2);
+  std::vector<int> first(repeatable.begin(), half), second(half, repeatable.end());
+  StoryChoice::Shuffle(first);
+  StoryChoice::Shuffle(second);
+  eng::Random::SetState(saved);
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+} // namespace
+
+void StoryChoice::Shuffle(std::vector<int>& list) {
+  for (int m = static_cast<int>(list.size()); m >= 2; --m)
+    std::swap(list[static_cast<std::size_t>(eng::Random::Range(0, m))], list[static_cast<std::size_t>(m - 1)]);
+}
+
+int StoryChoice::Choose(StoryProgress& p, const std::vector<bool>& canRepeat) {
+  const int n = static_cast<int>(canRepeat.size());
+  const int i = p.currentStoryIndex;
+  if (n <= 0) return -1;
+  if (p.previousStoryCount <= 0) p.previousStoryCount = n;
+  const int previous = p.previousStoryCount;
+  if (previous < n && !p.isUpdateInProgress) { // stories were added since the count was recorded
+    p.isUpdateInProgress = true;
+    p.storyIndexWhenUpdateStarted = i;
+  }
+  const int started = p.storyIndexWhenUpdateStarted;
+  const int offset = started < previous ? 0 : started % previous;
+  if (p.isUpdateInProgress && i >= offset + n) { // the new stories have all been offered
+    p.isUpdateInProgress = false;
+    p.storyIndexWhenUpdateStarted = 0;
+    p.previousStoryCount = n;
+  }
+  if (started >= previous && p.isUpdateInProgress) return Mod(i - offset, n);
+
+  std::vector<int> repeatable;
+  for (int s = 0; s < n; ++s)
+    if (canRepeat[static_cast<std::size_t>(s)]) repeatable.push_back(s);
+  if (!repeatable.empty() && i >= n) {
+    const int k = i - n, r = static_cast<int>(repeatable.size());
+    return CycleOrder(repeatable, k / r)[static_cast<std::size_t>(k % r)];
+  }
+  return Mod(i, n);
+}
+
+} // namespace game

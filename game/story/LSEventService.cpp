@@ -1,0 +1,128 @@
+#include "game/story/LSEventService.h"
+
+#include "engine/core/Log.h"
+#include "game/core/GameService.h"
+#include "game/levels/LevelService.h"
+#include "game/publisher/PelnoFramework.h"
+#include "game/story/DialogEvent.h"
+#include "game/story/HeadlessStoryPresenter.h"
+#include "game/story/ResultActionEvent.h"
+#include "game/story/ResultPopupEvent.h"
+
+namespace game {
+
+ENG_REFLECT(LSEventService, eng::Component) {}
+
+void LSEventService::SetActiveEvent(std::shared_ptr<ScripableObjectEvent> value) {
+  if (value == _activeEvent) return;
+  _activeEvent = std::move(value);
+  OnEventAvailabilityChange.Raise(static_cast<bool>(_activeEvent));
+}
+
+void LSEventService::StartStory() {
+  auto* levels = Pelno::GetService<LevelService>();
+  if (!levels || !levels->CurrentStory()) {
+    eng::Log::Error("There is no current story to start!");
+    return;
+  }
+  StartStory(*levels->CurrentStory());
+}
+
+void LSEventService::StartStory(const StoryData& story) {
+  auto initial = story.InitialEvent();
+  if (!initial) {
+    eng::Log::Error("Story '" + story.StoryID() + "' has no initial event '" + story.initialEvent + "'");
+    return;
+  }
+  storyId_ = story.StoryID();
+  RaiseOnEvent(OnEvent(*initial));
+}
+
+std::shared_ptr<ScripableObjectEvent> LSEventService::OnEvent(const ScripableObjectEvent& event) {
+  auto copy = event.MakeCopy();
+  if (!copy) return nullptr;
+  copy->service = this;
+  copy->storyId = CurrentStoryId();
+  if (!hasActiveEvent()) {
+    SetActiveEvent(copy);
+    copy->SubscribeComplete([self = eng::Ref<LSEventService>(this)](ScripableObjectEvent& e, Outcome o) {
+      if (self) self->HandleActiveEventComplete(e, o);
+    });
+  }
+  if (auto action = std::dynamic_pointer_cast<ResultActionEvent>(copy); action && !action->resultFunctions.empty())
+    ApplyResults(action);
+  return copy;
+}
+
+void LSEventService::RaiseOnEvent(std::shared_ptr<ScripableObjectEvent> copy) {
+  if (!copy) return;
+  const auto& settings = PelnoFramework::Settings();
+  const char* placement = nullptr;
+  if (dynamic_cast<DialogEvent*>(copy.get()) && settings.hasAdOnDialogEvent) placement = "dialog_interstitial";
+  else if (dynamic_cast<ResultActionEvent*>(copy.get()) && settings.hasAdOnActionEvent) placement = "action_interstitial";
+  else if (dynamic_cast<ResultPopupEvent*>(copy.get()) && settings.hasAdOnResultEvent) placement = "result_interstitial";
+  if (!placement) {
+    RaiseOnEventOperations(copy);
+    return;
+  }
+  PelnoFramework::ShowInterstitial(placement, [self = eng::Ref<LSEventService>(this), copy, placement] {
+    eng::Log::Info(placement);
+    if (self) self->RaiseOnEventOperations(copy);
+  });
+}
+
+void LSEventService::RaiseOnEventOperations(const std::shared_ptr<ScripableObjectEvent>& copy) {
+  OnEventFired.Raise(*copy);
+  copy->MarkRaised();
+  copy->HandleEvent();
+}
+
+void LSEventService::ApplyResults(std::shared_ptr<ResultActionEvent> lsEvent) {
+  if (OnResultFunction.Empty())
+    eng::Log::Error("No command runner listens: action event '" + lsEvent->eventId + "' of story '" +
+                    lsEvent->storyId + "' cannot run");
+  OnResultFunction.Raise(std::move(lsEvent));
+}
+
+void LSEventService::Fire(const NextActionDetail& entry, std::function<void(Outcome)> then) {
+  auto target = entry.Scriptable();
+  if (!target) { // only when the story was unloaded under a running event
+    eng::Log::Error("Next action '" + entry.scriptable + "' names no loaded event");
+    then(std::nullopt);
+    return;
+  }
+  auto copy = OnEvent(*target);
+  if (!copy) return;
+  copy->SubscribeComplete([then = std::move(then)](ScripableObjectEvent&, Outcome o) { then(o); });
+  RaiseOnEvent(copy);
+}
+
+IStoryPresenter& LSEventService::Presenter() {
+  if (!presenter_) presenter_ = std::make_shared<HeadlessStoryPresenter>();
+  return *presenter_;
+}
+
+std::shared_ptr<const CharacterDetails> LSEventService::ResolveSender(CharacterType type) const {
+  if (type == CharacterType::News || type == CharacterType::None || !senderSource_) return nullptr;
+  return senderSource_(type);
+}
+
+void LSEventService::HandleActiveEventComplete(ScripableObjectEvent&, Outcome isPositiveInner) {
+  SetActiveEvent(nullptr);
+  auto* game = Pelno::GetService<GameService>();
+  if (isPositiveInner == true) {
+    if (game) game->WinGame();
+    Presenter().ShowLevelComplete();
+  } else {
+    if (game) game->FailGame();
+    Presenter().ShowLevelFail();
+  }
+}
+
+std::string LSEventService::CurrentStoryId() const {
+  if (!storyId_.empty()) return storyId_;
+  auto* levels = Pelno::TryGetService<LevelService>();
+  return levels && levels->CurrentStory() ? levels->CurrentStory()->StoryID() : std::string();
+}
+
+} // namespace game

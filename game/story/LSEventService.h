@@ -1,0 +1,73 @@
+#pragma once
+// Runs a story's event graph.
+//
+// StartStory fires the current story's initial event. Every firing works on
+// a fresh copy (OnEvent), which the raiser subscribes to and then raises
+// (RaiseOnEvent): behind an optional full-screen advert, OnEventFired is
+// raised and the copy handles itself. The first copy fired while no event is
+// active becomes the active event; when it completes, a positive outcome wins
+// the story run and anything else fails it.
+//
+// Completion never gets lost: a copy hands its outcome to its subscribers
+// only after it has been raised, and an action event whose commands finish
+// inside OnEvent continues with its next actions when it is raised.
+#include <functional>
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "game/core/BaseService.h"
+#include "game/story/CharacterDetails.h"
+#include "game/story/CharacterType.h"
+#include "game/story/IStoryPresenter.h"
+#include "game/story/NextActionDetail.h"
+#include "game/story/Outcome.h"
+#include "game/story/ScripableObjectEvent.h"
+
+namespace game {
+
+class ResultActionEvent;
+class StoryData;
+
+class LSEventService : public BaseService<LSEventService> {
+public:
+  ENG_TYPE(LSEventService)
+  using SenderSource = std::function<std::shared_ptr<const CharacterDetails>(CharacterType)>;
+
+  eng::Event<ScripableObjectEvent&> OnEventFired;                  ///< just before an event is handled
+  eng::Event<std::shared_ptr<ResultActionEvent>> OnResultFunction; ///< run this action event's commands
+  eng::Event<bool> OnEventAvailabilityChange;                      ///< whether an event is active now
+
+  bool hasActiveEvent() const { return static_cast<bool>(_activeEvent); }
+  const std::shared_ptr<ScripableObjectEvent>& activeEvent() const { return _activeEvent; }
+  void SetActiveEvent(std::shared_ptr<ScripableObjectEvent> value);
+
+  // Fires the current story's initial event (the level service's story).
+  void StartStory();
+  void StartStory(const StoryData& story);
+
+  std::shared_ptr<ScripableObjectEvent> OnEvent(const ScripableObjectEvent& event);
+  void RaiseOnEvent(std::shared_ptr<ScripableObjectEvent> copy);
+  void ApplyResults(std::shared_ptr<ResultActionEvent> lsEvent);
+  // Fires a next-action entry; `then` runs with the copy's outcome.
+  void Fire(const NextActionDetail& entry, std::function<void(Outcome)> then);
+
+  // Presentation: the pop-up UI, or the headless presenter by default.
+  IStoryPresenter& Presenter();
+  void SetPresenter(std::shared_ptr<IStoryPresenter> presenter) { presenter_ = std::move(presenter); }
+
+  // Who sends a dialog or result pop-up; News and None show no sender.
+  std::shared_ptr<const CharacterDetails> ResolveSender(CharacterType type) const;
+  void SetSenderSource(SenderSource source) { senderSource_ = std::move(source); }
+
+private:
+  void RaiseOnEventOperations(const std::shared_ptr<ScripableObjectEvent>& copy);
+  void HandleActiveEventComplete(ScripableObjectEvent& eventCompleted, Outcome isPositiveInner);
+  std::string CurrentStoryId() const;
+
+  std::shared_ptr<ScripableObjectEvent> _activeEvent;
+  std::shared_ptr<IStoryPresenter> presenter_;
+  SenderSource senderSource_;
+  std::string storyId_; // the story StartStory last fired
+};
+
+} // namespace game

@@ -1,0 +1,42 @@
+#include "game/story/ScripableObjectEvent.h"
+
+namespace game {
+
+ENG_REFLECT(ScripableObjectEvent, eng::DataAsset) {}
+
+void ScripableObjectEvent::ForEachNextAction(const std::function<void(const NextActionDetail&)>& fn) const {
+  const_cast<ScripableObjectEvent*>(this)->VisitNextActions([&](NextActionDetail& n) { fn(n); });
+}
+
+void ScripableObjectEvent::SubscribeComplete(CompleteHandler handler) {
+  if (delivered_) return; // completed and cleared: nothing will ever call it
+  onComplete_.push_back(std::move(handler));
+}
+
+void ScripableObjectEvent::Complete(Outcome outcome) {
+  if (completed_) return;
+  completed_ = true;
+  outcome_ = outcome;
+  if (raised_) Deliver();
+}
+
+void ScripableObjectEvent::MarkRaised() {
+  raised_ = true;
+  if (completed_ && !delivered_) Deliver();
+}
+
+void ScripableObjectEvent::Deliver() {
+  delivered_ = true;
+  auto handlers = std::move(onComplete_);
+  onComplete_.clear();
+  auto keepAlive = weak_from_this().lock(); // a handler may drop the last owner
+  for (auto& h : handlers) h(*this, outcome_);
+}
+
+std::shared_ptr<ScripableObjectEvent> ScripableObjectEvent::MakeCopy() const {
+  auto copy = CloneAs<ScripableObjectEvent>();
+  if (copy) copy->eventId = eventId;
+  return copy;
+}
+
+} // namespace game

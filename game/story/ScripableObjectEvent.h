@@ -1,0 +1,64 @@
+#pragma once
+// Base of every story event: a dialog, an action event or a result pop-up.
+//
+// Authored events are shared, read-only data; the event service fires a fresh
+// copy each time (MakeCopy), and the copy holds all run-time state.
+//
+// Completion is delivered exactly once, and never before the event has been
+// raised: an action event whose commands all finish inside OnEvent (before
+// its raiser has subscribed) keeps its outcome until the service raises it,
+// and hands it over then. So a raiser that subscribes between OnEvent and
+// RaiseOnEvent, as every raiser does, always hears the completion.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "game/story/CharacterDetails.h"
+#include "game/story/NextActionDetail.h"
+#include "game/story/Outcome.h"
+
+namespace game {
+
+class LSEventService;
+
+class ScripableObjectEvent : public eng::DataAsset, public std::enable_shared_from_this<ScripableObjectEvent> {
+public:
+  ENG_TYPE(ScripableObjectEvent)
+  using CompleteHandler = std::function<void(ScripableObjectEvent&, Outcome)>;
+
+  // Run time, set on the copy by the event service.
+  std::shared_ptr<const CharacterDetails> senderDetails; ///< resolved sender shown in the header
+  std::string eventId;                                   ///< key of the event in its story file
+  std::string storyId;                                   ///< story the copy runs in
+  eng::Ref<LSEventService> service;                      ///< the service that fired the copy
+
+  virtual void HandleEvent() {}
+
+  // Every next-action entry the event can fire (loader, checker and graph).
+  virtual void VisitNextActions(const std::function<void(NextActionDetail&)>&) {}
+  void ForEachNextAction(const std::function<void(const NextActionDetail&)>& fn) const;
+
+  // `onComplete`: handlers run once, in subscription order, then are cleared.
+  void SubscribeComplete(CompleteHandler handler);
+  void Complete(Outcome outcome);
+  // The service calls this after HandleEvent; an early completion is delivered now.
+  void MarkRaised();
+  bool IsRaised() const { return raised_; }
+  bool IsCompleted() const { return completed_; }
+
+  // A fresh copy for one firing: authored fields and the event id.
+  std::shared_ptr<ScripableObjectEvent> MakeCopy() const;
+
+private:
+  void Deliver();
+
+  std::vector<CompleteHandler> onComplete_;
+  Outcome outcome_;
+  bool raised_ = false;
+  bool completed_ = false; // Complete was called
+  bool delivered_ = false;
+};
+
+} // namespace game
