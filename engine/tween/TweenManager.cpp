@@ -406,8 +406,10 @@ struct TweenManager::Impl {
       const float len = glm::length(d);
       d = len > 1e-4f ? d / len : (k % 2 ? -mask : mask) / std::max(1.0f, glm::length(mask));
       dir = d;
+      // Randomness also varies the size of each shake a little.
+      const float size = Random::Range(1.0f - x.randomness / 360.0f, 1.0f);
       const float fade = x.fadeOut ? static_cast<float>(n - k) / static_cast<float>(n) : 1.0f;
-      x.shake[static_cast<std::size_t>(k)] = d * strength * fade;
+      x.shake[static_cast<std::size_t>(k)] = d * strength * (size * fade);
     }
   }
 
@@ -665,12 +667,12 @@ struct TweenManager::Impl {
     const TweenRef r = RefOfTween(i);
     const float prev = s.c.waited;
     s.c.waited = local;
+    if (!forward) s.c.flags &= static_cast<std::uint16_t>(~kComplete);
     const bool beforeStart = forward ? local < s.c.delay - kEps : local <= s.c.delay + kEps;
     if (beforeStart) {
       if ((s.c.flags & kCaptured) && prev > s.c.delay) {
         s.c.loop = 0;
         s.c.pos = 0;
-        s.c.flags &= static_cast<std::uint16_t>(~kComplete);
         Write(i);
       }
       return;
