@@ -22,6 +22,17 @@ struct UiRect {
 
 enum class UiTextAlign : std::uint8_t { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
+// One styled piece of a laid-out text line: the UI has already parsed the
+// rich text, wrapped it with the installed TextMeasurer and aligned it, so
+// the renderer draws each run where it says.
+struct UiTextRun {
+  std::string text;       // UTF-8, no tags
+  glm::vec2 offset{0, 0}; // top-left of the run from the item rect's top-left (y down)
+  float width = 0;        // as measured
+  Color color;            // element colour or the run's tag colour, alpha multiplied
+  bool bold = false;
+};
+
 struct UiDrawItem {
   enum class Kind : std::uint8_t { Image, Text };
   Kind kind = Kind::Image;
@@ -44,13 +55,15 @@ struct UiDrawItem {
   UiTextAlign align = UiTextAlign::Center;
   bool wrap = true;
   bool bold = false;
+  std::vector<UiTextRun> runs; // the text laid out; what to draw
+  float lineHeight = 0;        // reference pixels between baselines, line spacing applied
 };
 
 struct UiCanvasDraw {
   bool worldSpace = false;
   glm::mat4 worldMatrix{1.0f}; // world-space canvases: canvas pixels -> world units
   int sortOrder = 0;           // higher draws later (on top)
-  glm::vec2 referenceSize{1080, 1920};
+  glm::vec2 referenceSize{1080, 1920}; // the canvas's size in canvas pixels (screen canvases: the screen / scale)
   std::vector<UiDrawItem> items; // back to front
 };
 

@@ -1,0 +1,86 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+ENG_REFLECT(Image, Graphic) {
+  f("sprite", &Image::sprite);
+  f("renderTexture", &Image::renderTexture);
+  f("preserveAspect", &Image::preserveAspect);
+  f("fillMethod", &Image::fillMethod);
+  f("fillAmount", &Image::fillAmount);
+}
+
+void Image::SetSprite(std::string path) {
+  if (path == sprite) return;
+  sprite = std::move(path);
+  if (auto* rt = rectTransform()) rt->MarkLayoutDirty();
+}
+
+bool Image::SetNativeSize() {
+  UiSystem* ui = UiSystem::Find();
+  auto size = ui ? ui->SpriteSize(sprite) : std::nullopt;
+  RectTransform* rt = rectTransform();
+  if (!size || !rt) return false;
+  rt->SetSize(*size);
+  return true;
+}
+
+float Image::PreferredSize(int axis) const {
+  UiSystem* ui = UiSystem::Find();
+  auto size = ui ? ui->SpriteSize(sprite) : std::nullopt;
+  return size ? (*size)[axis] : -1.0f;
+}
+
+namespace {
+
+// Moves the rectangle while keeping the rotation pivot where it was.
+void Reframe(UiDrawItem& item, UiRect r) {
+  const glm::vec2 oldSize = item.rect.max - item.rect.min;
+  const glm::vec2 pivotPoint = item.rect.min + item.pivot * oldSize;
+  const glm::vec2 size = r.max - r.min;
+  item.rect = r;
+  item.pivot = {size.x > 0 ? (pivotPoint.x - r.min.x) / size.x : 0.5f,
+                size.y > 0 ? (pivotPoint.y - r.min.y) / size.y : 0.5f};
+}
+
+} // namespace
+
+void Image::AppendDraws(const UiDrawItem& placed, glm::vec2, std::vector<UiDrawItem>& out) const {
+  UiDrawItem item = placed;
+  item.kind = UiDrawItem::Kind::Image;
+  item.color = DrawColor(placed.color.a);
+  item.sprite = sprite;
+  item.renderTexture = renderTexture;
+  item.preserveAspect = preserveAspect;
+  UiRect r = item.rect;
+  const glm::vec2 size = r.max - r.min;
+  if (preserveAspect) {
+    UiSystem* ui = UiSystem::Find();
+    if (auto native = ui ? ui->SpriteSize(sprite) : std::nullopt; native && native->x > 0 && native->y > 0) {
+      const float k = std::min(size.x / native->x, size.y / native->y);
+      const glm::vec2 fit = *native * k;
+      r.min += (size - fit) * 0.5f;
+      r.max = r.min + fit;
+    }
+  }
+  const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+  if (fillMethod != ImageFill::None) {
+    if (fill <= 0) return;
+    if (fillMethod == ImageFill::Horizontal) {
+      r.max.x = r.min.x + (r.max.x - r.min.x) * fill;
+      item.uvMax.x = fill;
+    } else { // from the bottom: draw space is y down
+      r.min.y = r.max.y - (r.max.y - r.min.y) * fill;
+      item.uvMin.y = 1 - fill;
+    }
+  }
+  Reframe(item, r);
+  out.push_back(std::move(item));
+}
+
+} // namespace eng

@@ -1,0 +1,212 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FixedTextMeasurer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/PagingView.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiWalk.h"
+
+namespace eng {
+namespace {
+
+template <class T> void Add(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T> void Remove(std::vector<T*>& list, T* item) { std::erase(list, item); }
+
+template <class T> T* Enabled(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+  return nullptr;
+}
+
+bool HasGroup(const SceneObject& o) { return Enabled<LayoutGroup>(o) != nullptr; }
+bool HasController(const SceneObject& o) { return HasGroup(o) || Enabled<ContentSizeFitter>(o) != nullptr; }
+
+// The layout whose result depends on `o`: o's own when it controls a layout,
+// and further up while each parent arranges its children.
+SceneObject* LayoutRoot(SceneObject& o) {
+  SceneObject* root = HasController(o) ? &o : nullptr;
+  for (SceneObject* c = &o; c->parent() && HasGroup(*c->parent()); c = c->parent()) root = c->parent();
+  return root;
+}
+
+void SetLayout(SceneObject& o, int axis) {
+  if (!o.activeSelf()) return;
+  RectTransform* rt = o.GetComponent<RectTransform>();
+  if (!rt) return;
+  if (auto* fitter = Enabled<ContentSizeFitter>(o); fitter && fitter->fitAlong(axis) != FitMode::Unconstrained) {
+    const LayoutSizes sizes = LayoutSizesOf(o, axis);
+    rt->DriveSizeAlong(axis, fitter->fitAlong(axis) == FitMode::MinSize ? sizes.min : sizes.preferred);
+  }
+  if (auto* group = Enabled<LayoutGroup>(o)) group->Arrange(axis);
+  for (const auto& child : o.children()) SetLayout(*child, axis);
+}
+
+template <class T> std::vector<T*> Snapshot(const std::vector<T*>& v) { return v; }
+
+} // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), measurer_(std::make_shared<FixedTextMeasurer>()) {
+  EventSystem& events = engine_.Module<EventSystem>(); // fingers first, then pointers, then this
+  (void)events;
+  hook_ = engine_.AddHook(Phase::Late, [this] { Step(); });
+  engine_.Module<Input>().SetObjectLocator([this](std::string_view path) -> std::optional<glm::vec2> {
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    SceneObject* found = nullptr;
+    engine_.scenes().ForEachObject(
+        [&](SceneObject& o) {
+          if (o.parent() || o.name != rootName) return true;
+          found = slash == std::string_view::npos ? &o : o.Find(path.substr(slash + 1));
+          return found == nullptr;
+        },
+        false);
+    if (!found || !found->activeInHierarchy()) return std::nullopt;
+    const RectTransform* rt = found->GetComponent<RectTransform>();
+    if (!rt) return std::nullopt;
+    return rt->ScreenCenter();
+  });
+}
+
+UiSystem::~UiSystem() { engine_.RemoveHook(hook_); }
+
+UiSystem* UiSystem::Find() {
+  Engine* e = Engine::TryCurrent();
+  return e ? e->FindModule<UiSystem>() : nullptr;
+}
+
+UiSystem* UiSystem::Get() {
+  Engine* e = Engine::TryCurrent();
+  if (!e) return nullptr;
+  return e->quitting() ? e->FindModule<UiSystem>() : &e->Module<UiSystem>();
+}
+
+glm::vec2 UiSystem::screenSize() const { return engine_.Module<Input>().screenSize(); }
+
+void UiSystem::SetTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
+  measurer_ = measurer ? std::move(measurer) : std::make_shared<FixedTextMeasurer>();
+  ++measurerGeneration_;
+  // Every measured size may have changed: rebuild every layout on the canvases.
+  for (Canvas* c : canvases_)
+    engine_.scenes().ForEachObject(
+        [&](SceneObject& o) {
+          if (o.IsChildOf(c->object()) || &o == &c->object())
+            if (auto* rt = o.GetComponent<RectTransform>(); rt && HasController(o)) MarkLayoutDirty(*rt);
+          return true;
+        },
+        false);
+}
+
+std::optional<glm::vec2> UiSystem::SpriteSize(const std::string& sprite) const {
+  if (!spriteSizes_ || sprite.empty()) return std::nullopt;
+  return spriteSizes_(sprite);
+}
+
+// ---- Layout ---------------------------------------------------------------------
+
+void UiSystem::MarkLayoutDirty(RectTransform& rt) {
+  SceneObject* root = LayoutRoot(rt.object());
+  if (!root) return;
+  RectTransform* rootRect = root->GetComponent<RectTransform>();
+  if (!rootRect || rootRect->layoutQueued) return;
+  rootRect->layoutQueued = true;
+  dirty_.push_back(Ref<RectTransform>(rootRect));
+}
+
+void UiSystem::RebuildLayoutNow(RectTransform& rt) {
+  SceneObject* root = LayoutRoot(rt.object());
+  if (!root || !root->activeInHierarchy()) return;
+  for (int axis = 0; axis < 2; ++axis) SetLayout(*root, axis);
+  ++layoutRebuilds_;
+}
+
+void UiSystem::RunLayout() {
+  // A rebuild never marks layouts dirty, so this settles at once; the bound
+  // only guards against a component that re-marks on every rebuild.
+  for (int pass = 0; pass < 4 && !dirty_.empty(); ++pass) {
+    auto roots = std::move(dirty_);
+    dirty_.clear();
+    for (auto& r : roots) {
+      RectTransform* rt = r.Get();
+      if (!rt) continue;
+      rt->layoutQueued = false;
+      if (!rt->object().activeInHierarchy()) continue;
+      for (int axis = 0; axis < 2; ++axis) SetLayout(rt->object(), axis);
+      ++layoutRebuilds_;
+    }
+  }
+}
+
+// ---- Frame ----------------------------------------------------------------------
+
+void UiSystem::Step() {
+  RunLayout();
+  const float dt = Time::unscaledDeltaTime();
+  for (ScrollRect* s : Snapshot(scrollRects_))
+    if (std::find(scrollRects_.begin(), scrollRects_.end(), s) != scrollRects_.end()) s->Step(dt);
+  for (PagingView* p : Snapshot(pagers_))
+    if (std::find(pagers_.begin(), pagers_.end(), p) != pagers_.end()) p->Step(dt);
+  for (RecyclingListView* l : Snapshot(lists_))
+    if (std::find(lists_.begin(), lists_.end(), l) != lists_.end()) l->Refresh();
+  RunLayout();
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_)
+    if (c->isRoot() && c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+void UiSystem::CollectDraws(std::vector<UiCanvasDraw>& out) {
+  out.clear();
+  for (Canvas* c : RootCanvases()) {
+    UiCanvasDraw& draw = out.emplace_back();
+    draw.worldSpace = c->worldSpace();
+    if (draw.worldSpace) draw.worldMatrix = c->WorldMatrix();
+    draw.sortOrder = c->sortOrder;
+    draw.referenceSize = c->canvasSize();
+    const float height = draw.referenceSize.y;
+    WalkCanvas(*c, [&](const UiNode& n) {
+      if (n.alpha <= 0) return;
+      if (const Mask* m = n.object->GetComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) return;
+      const glm::vec2 scale(glm::length(glm::vec2(n.matrix[0])), glm::length(glm::vec2(n.matrix[1])));
+      for (const auto& comp : n.object->components()) {
+        const auto* g = dynamic_cast<const Graphic*>(comp.get());
+        if (!g || !g->enabled()) continue;
+        g->AppendDraws(PlaceNode(n, height), scale, draw.items);
+      }
+    });
+  }
+}
+
+void CollectUiDraws(std::vector<UiCanvasDraw>& out) { Engine::Current().Module<UiSystem>().CollectDraws(out); }
+
+// ---- Registry -------------------------------------------------------------------
+
+void UiSystem::Register(Canvas* c) { Add(canvases_, c); }
+void UiSystem::Unregister(Canvas* c) { Remove(canvases_, c); }
+void UiSystem::Register(ScrollRect* s) { Add(scrollRects_, s); }
+void UiSystem::Unregister(ScrollRect* s) { Remove(scrollRects_, s); }
+void UiSystem::Register(PagingView* p) { Add(pagers_, p); }
+void UiSystem::Unregister(PagingView* p) { Remove(pagers_, p); }
+void UiSystem::Register(RecyclingListView* l) { Add(lists_, l); }
+void UiSystem::Unregister(RecyclingListView* l) { Remove(lists_, l); }
+
+} // namespace eng
