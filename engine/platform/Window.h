@@ -1,0 +1,41 @@
+#pragma once
+// The SDL window with its OpenGL ES 3.0 context (depth and stencil), made
+// current on the calling thread. Works on a desktop, under Xvfb and with
+// SDL_VIDEODRIVER=offscreen (no display at all). Closing it - or destroying
+// it - releases the context and quits SDL's video.
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/platform/WindowOptions.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class Window {
+public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // False, with the reason logged, when no window or context can be made.
+  bool Open(const WindowOptions& options);
+  void Close();
+  bool open() const { return window_ != nullptr; }
+
+  void Swap();
+  glm::ivec2 drawableSize() const; // pixels
+  glm::ivec2 windowSize() const;   // points (mouse coordinates)
+  void ToggleFullscreen();
+  bool fullscreen() const;
+  SDL_Window* handle() const { return window_; }
+
+private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool sdlVideo_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// How the windowed program starts: window size and title, where saves go,
+// and the screenshot mode used by tests and tools (render `frames` frames at
+// the fixed 1/60 s step, write the last one as a PNG, exit).
+#include <string>
+
+#include "engine/render/gl/TextRenderer.h"
+
+namespace eng {
+
+struct WindowOptions {
+  int width = 540;               ///< Window width in screen points. [>= 64]
+  int height = 960;              ///< Window height in screen points. [>= 64]
+  std::string title = "Streamer";
+  bool fullscreen = false;       ///< Start in desktop full screen (F11 toggles).
+  bool vsync = true;             ///< Wait for the display between frames (ignored when unsupported).
+  std::string organisation = "Streamer"; ///< Names the per-user data folder with `application`.
+  std::string application = "Streamer";
+  std::string dataFolder;        ///< Overrides the per-user data folder when not empty.
+  std::string screenshotPath;    ///< When set: screenshot mode.
+  int frames = 1;                ///< Frames to render in screenshot mode. [>= 1]
+  gl::FontFiles fonts;
+};
+
+} // namespace eng

@@ -1,0 +1,87 @@
+#include "engine/render/gl/GlShader.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlCheck.h"
+
+namespace eng::gl {
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  if (program) GL(glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length));
+  else GL(glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length));
+  std::string text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+  if (program) GL(glGetProgramInfoLog(object, length, nullptr, text.data()));
+  else GL(glGetShaderInfoLog(object, length, nullptr, text.data()));
+  return text.c_str();
+}
+
+GLuint Compile(std::string_view name, GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  GL(glShaderSource(shader, 1, &source, nullptr));
+  GL(glCompileShader(shader));
+  GLint ok = 0;
+  GL(glGetShaderiv(shader, GL_COMPILE_STATUS, &ok));
+  if (!ok) {
+    Log::Error(fmt::format("Shader '{}' ({}) does not compile: {}", name,
+                           kind == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(shader, false)));
+    GL(glDeleteShader(shader));
+    return 0;
+  }
+  return shader;
+}
+
+} // namespace
+
+GlShader::GlShader(std::string_view name, const char* vertexSource, const char* fragmentSource) {
+  const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+  const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  if (vs && fs) {
+    program_ = glCreateProgram();
+    GL(glAttachShader(program_, vs));
+    GL(glAttachShader(program_, fs));
+    GL(glLinkProgram(program_));
+    GLint ok = 0;
+    GL(glGetProgramiv(program_, GL_LINK_STATUS, &ok));
+    if (!ok) {
+      Log::Error(fmt::format("Shader '{}' does not link: {}", name, InfoLog(program_, true)));
+      GL(glDeleteProgram(program_));
+      program_ = 0;
+    }
+  }
+  if (vs) GL(glDeleteShader(vs));
+  if (fs) GL(glDeleteShader(fs));
+}
+
+GlShader::~GlShader() {
+  if (program_) glDeleteProgram(program_);
+}
+
+GlShader::GlShader(GlShader&& other) noexcept : program_(other.program_), uniforms_(std::move(other.uniforms_)) {
+  other.program_ = 0;
+}
+
+GlShader& GlShader::operator=(GlShader&& other) noexcept {
+  if (this != &other) {
+    if (program_) glDeleteProgram(program_);
+    program_ = other.program_;
+    uniforms_ = std::move(other.uniforms_);
+    other.program_ = 0;
+  }
+  return *this;
+}
+
+void GlShader::Use() const { GL(glUseProgram(program_)); }
+
+GLint GlShader::Uniform(const char* name) {
+  auto it = uniforms_.find(name);
+  if (it != uniforms_.end()) return it->second;
+  GLint location = -1;
+  if (program_) location = glGetUniformLocation(program_, name);
+  uniforms_.emplace(name, location);
+  return location;
+}
+
+} // namespace eng::gl

@@ -1,0 +1,222 @@
+#include "engine/render/gl/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlCheck.h"
+#include "engine/render/gl/RenderTargets.h"
+#include "engine/render/gl/SceneBuffer.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/TextureCache.h"
+#include "engine/render/gl/TtfTextMeasurer.h"
+#include "engine/render/gl/UiRenderer.h"
+#include "engine/render/model/Platform.h"
+#include "engine/render/model/RenderWorld.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng::gl {
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {
+  hook_ = engine_.AddHook(Phase::Render, [this] { Render(); });
+}
+
+Renderer::~Renderer() {
+  engine_.RemoveHook(hook_);
+  Shutdown();
+}
+
+bool Renderer::Start(FontFiles fonts) {
+  if (started_) return true;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    Log::Error("The renderer needs a current GL context");
+    return false;
+  }
+  gl::CheckErrors("glGetString(GL_VERSION)", __FILE__, __LINE__);
+  textures_ = std::make_unique<TextureCache>(engine_.assets());
+  text_ = std::make_unique<TextRenderer>(fonts);
+  targets_ = std::make_unique<RenderTargets>();
+  scene_ = std::make_unique<SceneRenderer>(*textures_);
+  ui_ = std::make_unique<UiRenderer>(*textures_, *text_, [this](std::string_view name) { return targets_->Find(name); });
+  buffer_ = std::make_unique<SceneBuffer>();
+  // The UI measures with the fonts we draw with, and sizes pictures by their files.
+  if (UiSystem* ui = UiSystem::Get()) {
+    ui->SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
+    ui->SetSpriteSizeSource([this](const std::string& sprite) -> std::optional<glm::vec2> {
+      const GlTexture* t = textures_ ? textures_->Get(sprite) : nullptr;
+      if (!t) return std::nullopt;
+      return glm::vec2(t->size());
+    });
+  }
+  started_ = true;
+  return true;
+}
+
+void Renderer::Shutdown() {
+  if (started_)
+    if (UiSystem* ui = UiSystem::Find()) ui->SetSpriteSizeSource(nullptr);
+  // Owners of GL objects first, then the caches they draw from.
+  buffer_.reset();
+  ui_.reset();
+  scene_.reset();
+  targets_.reset();
+  text_.reset();
+  textures_.reset();
+  started_ = false;
+}
+
+void Renderer::SetDrawableSize(glm::ivec2 pixels) {
+  size_ = glm::max(pixels, glm::ivec2(1));
+  engine_.Module<Platform>().SetScreenSize(size_);
+}
+
+int Renderer::AddCanvasSource(CanvasSource source) {
+  sources_.emplace_back(nextSource_, std::move(source));
+  return nextSource_++;
+}
+
+void Renderer::RemoveCanvasSource(int id) {
+  std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
+}
+
+void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport) {
+  auto& world = engine_.Module<RenderWorld>();
+  const bool shadows = engine_.Module<Platform>().quality().shadows;
+  const bool partial = viewport.x != 0 || viewport.y != 0 || viewport.z != target.x || viewport.w != target.y;
+  GL(glViewport(viewport.x, viewport.y, viewport.z, viewport.w));
+  if (partial) {
+    GL(glEnable(GL_SCISSOR_TEST));
+    GL(glScissor(viewport.x, viewport.y, viewport.z, viewport.w));
+  }
+  const glm::ivec2 size{viewport.z, viewport.w};
+  scene_->Draw(camera, world, size, shadows);
+  DrawCanvases(true, &camera, size);
+  for (const auto& overlay : camera.overlayStack) {
+    Camera* o = overlay.Get();
+    if (!o || !o->isActiveAndEnabled() || o == &camera) continue;
+    scene_->Draw(*o, world, size, false);
+  }
+  if (partial) GL(glDisable(GL_SCISSOR_TEST));
+  ++stats_.cameras;
+}
+
+void Renderer::DrawCanvases(bool worldSpace, Camera* camera, glm::ivec2 viewport) {
+  for (const UiCanvasDraw* canvas : canvases_) {
+    if (canvas->worldSpace != worldSpace) continue;
+    if (worldSpace) {
+      const glm::mat4 vp = camera->ProjectionMatrix(static_cast<float>(viewport.x) / viewport.y) * camera->ViewMatrix();
+      GL(glEnable(GL_DEPTH_TEST));
+      ui_->DrawInWorld(*canvas, vp, viewport);
+    } else {
+      GL(glDisable(GL_DEPTH_TEST));
+      ui_->Draw(*canvas, viewport);
+    }
+  }
+}
+
+void Renderer::Render() {
+  if (!started_) return;
+  stats_ = {};
+  scene_->ResetStats();
+  ui_->ResetStats();
+  canvases_.clear();
+  uiDraws_.clear();
+  if (UiSystem* ui = UiSystem::Find()) ui->CollectDraws(uiDraws_);
+  for (const UiCanvasDraw& d : uiDraws_) canvases_.push_back(&d);
+  for (auto& [id, source] : sources_) source(canvases_);
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const UiCanvasDraw* a, const UiCanvasDraw* b) { return a->sortOrder < b->sortOrder; });
+
+  auto& world = engine_.Module<RenderWorld>();
+  std::vector<Camera*> bases;
+  for (Camera* c : world.cameras)
+    if (c->renderType == CameraRenderType::Base) bases.push_back(c);
+  std::stable_sort(bases.begin(), bases.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+  // 1. Cameras drawing into render textures.
+  for (Camera* c : bases) {
+    if (!c->targetTexture) continue;
+    const RenderTexture& rt = *c->targetTexture;
+    const glm::ivec2 size{rt.safeWidth(), rt.safeHeight()};
+    RenderTarget* target = targets_->Get(rt.name.empty() ? rt.assetPath() : rt.name, size);
+    if (!target) continue;
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer));
+    const glm::vec4 r = c->rect;
+    DrawCamera(*c, size, {std::lround(r.x * size.x), std::lround(r.y * size.y), std::max(1L, std::lround(r.z * size.x)),
+                          std::max(1L, std::lround(r.w * size.y))});
+  }
+
+  // 2. Screen cameras, through the scene buffer when the quality level asks.
+  const QualityLevel& quality = engine_.Module<Platform>().quality();
+  const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size_) * quality.resolutionScale), glm::ivec2(1));
+  const bool offscreen = sceneSize != size_ || quality.msaaSamples > 0;
+  bool buffered = false;
+  bool anyScreenCamera = false;
+  for (Camera* c : bases) {
+    if (c->targetTexture) continue;
+    if (!anyScreenCamera) {
+      buffered = offscreen && buffer_->Begin(sceneSize, quality.msaaSamples);
+      if (!buffered) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+      anyScreenCamera = true;
+    }
+    const glm::ivec2 target = buffered ? sceneSize : size_;
+    const glm::vec4 r = c->rect;
+    DrawCamera(*c, target, {std::lround(r.x * target.x), std::lround(r.y * target.y),
+                            std::max(1L, std::lround(r.z * target.x)), std::max(1L, std::lround(r.w * target.y))});
+  }
+  if (buffered) buffer_->Resolve(size_);
+  GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+  GL(glViewport(0, 0, size_.x, size_.y));
+  if (!anyScreenCamera) {
+    GL(glClearColor(0, 0, 0, 1));
+    GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
+  }
+
+  // 3. Screen-space UI on top.
+  DrawCanvases(false, nullptr, size_);
+  text_->EndFrame();
+  stats_.drawCalls = scene_->stats().drawCalls;
+  stats_.particles = scene_->stats().particles;
+  stats_.uiDrawCalls = ui_->drawCalls();
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels() const {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4);
+  if (!started_) return pixels;
+  GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+  GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+  GL(glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()));
+  // GL rows run bottom to top; pictures run top to bottom.
+  const std::size_t row = static_cast<std::size_t>(size_.x) * 4;
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < size_.y / 2; ++y) {
+    std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = pixels.data() + static_cast<std::size_t>(size_.y - 1 - y) * row;
+    std::copy(a, a + row, swap.data());
+    std::copy(b, b + row, a);
+    std::copy(swap.data(), swap.data() + row, b);
+  }
+  return pixels;
+}
+
+bool Renderer::SaveScreenshot(const std::string& pngPath) const {
+  std::vector<std::uint8_t> pixels = ReadPixels();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size_.x, size_.y, 32, size_.x * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Error(std::string("Cannot make the screenshot picture: ") + SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  if (!ok) Log::Error("Cannot write the screenshot '" + pngPath + "': " + IMG_GetError());
+  return ok;
+}
+
+} // namespace eng::gl

@@ -1,0 +1,95 @@
+#pragma once
+// The renderer: an engine module that draws every frame at the Render
+// phase, once Start() has found a current GL ES 3 context.
+//
+// Canvases come from the UI module and from any added canvas source.
+// Each frame: cameras with a target texture draw first (so UI images show
+// this frame's portrait), then base cameras on the screen in depth order,
+// each followed by its overlay stack; the 3-D scene goes through an
+// off-screen buffer when the quality level scales it down or multisamples
+// it; then screen-space canvases draw on top in sort order, at full
+// resolution. Without a camera the screen clears to black and the UI still
+// draws. Shutdown() frees every GL object and must run before the context
+// is destroyed; the windowed runner does that.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/gl/TextRenderer.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng {
+class Engine;
+class Camera;
+} // namespace eng
+
+namespace eng::gl {
+
+class SceneRenderer;
+class UiRenderer;
+class TextureCache;
+class RenderTargets;
+class SceneBuffer;
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int uiDrawCalls = 0;
+  int particles = 0;
+};
+
+class Renderer {
+public:
+  // Appends this frame's canvases; the pointers stay valid until Render returns.
+  using CanvasSource = std::function<void(std::vector<const UiCanvasDraw*>& out)>;
+
+  explicit Renderer(Engine& engine);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs a current GL context; false (with an error logged) when unusable.
+  bool Start(FontFiles fonts = {});
+  void Shutdown();
+  bool started() const { return started_; }
+
+  // Size of the default framebuffer in pixels; also the platform's screen size.
+  void SetDrawableSize(glm::ivec2 pixels);
+  glm::ivec2 drawableSize() const { return size_; }
+  int AddCanvasSource(CanvasSource source);
+  void RemoveCanvasSource(int id);
+
+  void Render(); // the Render phase; public for tests
+  // The default framebuffer as RGBA bytes, top row first.
+  std::vector<std::uint8_t> ReadPixels() const;
+  bool SaveScreenshot(const std::string& pngPath) const;
+
+  const RenderStats& stats() const { return stats_; }
+  TextRenderer* text() { return text_.get(); }
+
+private:
+  void DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport);
+  void DrawCanvases(bool worldSpace, Camera* camera, glm::ivec2 viewport);
+
+  Engine& engine_;
+  int hook_ = 0;
+  bool started_ = false;
+  glm::ivec2 size_{540, 960};
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<RenderTargets> targets_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<SceneBuffer> buffer_;
+  std::vector<std::pair<int, CanvasSource>> sources_;
+  int nextSource_ = 1;
+  std::vector<UiCanvasDraw> uiDraws_; // this frame's canvases of the UI module
+  std::vector<const UiCanvasDraw*> canvases_;
+  RenderStats stats_;
+};
+
+} // namespace eng::gl

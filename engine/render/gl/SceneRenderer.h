@@ -1,0 +1,65 @@
+#pragma once
+// Draws the 3-D scene as one camera sees it: the sky, lit meshes and
+// figures (Lambert with one directional light, ambient and distance fog),
+// planar shadows on the floor, transparent meshes back to front, and
+// particles as camera-facing squares.
+#include <array>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/render/gl/GlMesh.h"
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlTexture.h"
+#include "engine/render/model/MeshData.h"
+
+namespace eng {
+class Camera;
+class Material;
+class RenderWorld;
+} // namespace eng
+
+namespace eng::gl {
+
+class TextureCache;
+
+struct SceneStats {
+  int drawCalls = 0;
+  int particles = 0;
+};
+
+class SceneRenderer {
+public:
+  explicit SceneRenderer(TextureCache& textures);
+
+  // Draws into the bound framebuffer (viewport already set). `overlay`
+  // cameras keep the colour below and clear only depth.
+  void Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows);
+  const SceneStats& stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+private:
+  struct FrameUniforms;
+  void Clear(const Camera& camera);
+  void DrawSky(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
+  void BeginLit(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
+  void DrawLit(PrimitiveShape shape, const glm::mat4& model, const Material* material);
+  void DrawPlain(PrimitiveShape shape, const glm::mat4& model, const Color& color);
+  void DrawShadows(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
+  void DrawParticles(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
+  void BindTexture(const GlTexture* texture);
+
+  TextureCache& textures_;
+  GlShader lit_, sky_, shadow_, particle_;
+  std::array<GlMesh, kPrimitiveShapeCount> meshes_;
+  GlTexture white_;
+  GLuint skyVao_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+  std::size_t particleCapacity_ = 0;
+  std::vector<float> particleVertices_;
+  SceneStats stats_;
+};
+
+} // namespace eng::gl

@@ -1,0 +1,250 @@
+#include "engine/render/gl/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/model/RichText.h"
+
+namespace eng::gl {
+
+struct TextRenderer::Segment {
+  std::string text;
+  int font = 0; // 0 main, 1 emoji
+  bool bold = false;
+  std::optional<Color> color;
+  int codepoints = 0;
+  bool SameStyle(const Segment& o) const { return font == o.font && bold == o.bold && color == o.color; }
+};
+
+namespace {
+
+constexpr int kMain = 0, kEmoji = 1;
+
+// Parts of an emoji sequence that stay with the character before them.
+bool JoinsPrevious(char32_t cp) {
+  return cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D || (cp >= 0x1F3FB && cp <= 0x1F3FF) || cp == 0x20E3 ||
+         (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+// Scripts written without spaces may wrap between any two characters.
+bool BreaksAnywhere(char32_t cp) { return cp >= 0x2E80; }
+
+std::string Key(int font, int px, bool bold, std::string_view text) {
+  return fmt::format("{}|{}|{}|{}", font, font == kEmoji ? 0 : px, bold ? 1 : 0, text);
+}
+
+} // namespace
+
+TextRenderer::TextRenderer(FontFiles files) : files_(std::move(files)) {
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("SDL_ttf does not start: ") + TTF_GetError());
+    return;
+  }
+  ttfInit_ = true;
+  mainOk_ = MainFont(36) != nullptr;
+  emojiFont_ = TTF_OpenFont(files_.emoji.c_str(), kEmojiOpenSize);
+  if (!emojiFont_) Log::Error(fmt::format("Cannot open the emoji font '{}': {}", files_.emoji, TTF_GetError()));
+}
+
+TextRenderer::~TextRenderer() {
+  runs_.clear();
+  layouts_.clear();
+  for (auto& [px, font] : mainFonts_)
+    if (font) TTF_CloseFont(font);
+  if (emojiFont_) TTF_CloseFont(emojiFont_);
+  if (ttfInit_) TTF_Quit();
+}
+
+TTF_Font* TextRenderer::MainFont(int px) {
+  if (!ttfInit_) return nullptr;
+  auto it = mainFonts_.find(px);
+  if (it != mainFonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(files_.main.c_str(), px);
+  if (!font && mainFonts_.empty())
+    Log::Error(fmt::format("Cannot open the text font '{}': {}", files_.main, TTF_GetError()));
+  if (!font && !mainFonts_.empty()) return nullptr; // already reported
+  mainFonts_.emplace(px, font);
+  return font;
+}
+
+int TextRenderer::FontOf(char32_t cp) {
+  TTF_Font* main = MainFont(36);
+  if (main && TTF_GlyphIsProvided32(main, cp)) return kMain;
+  if (emojiFont_ && TTF_GlyphIsProvided32(emojiFont_, cp)) return kEmoji;
+  return kMain;
+}
+
+float TextRenderer::SegmentWidth(const Segment& s, int px) {
+  int w = 0, h = 0;
+  if (s.font == kEmoji) {
+    if (!emojiFont_ || TTF_SizeUTF8(emojiFont_, s.text.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w) * static_cast<float>(px) / kEmojiOpenSize;
+  }
+  TTF_Font* font = MainFont(px);
+  if (!font) return 0;
+  TTF_SetFontStyle(font, s.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  if (TTF_SizeUTF8(font, s.text.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
+const GlTexture* TextRenderer::RunTexture(const Segment& s, int px, std::vector<RunEntry*>& used) {
+  std::string key = Key(s.font, px, s.bold, s.text);
+  auto it = runs_.find(key);
+  if (it == runs_.end()) {
+    TTF_Font* font = s.font == kEmoji ? emojiFont_ : MainFont(px);
+    RunEntry entry;
+    if (font) {
+      TTF_SetFontStyle(font, s.font == kMain && s.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        entry.texture = std::make_unique<GlTexture>(GlTexture::FromSurface(surface));
+        SDL_FreeSurface(surface);
+        ++renderedRuns_;
+      }
+    }
+    it = runs_.emplace(std::move(key), std::move(entry)).first;
+  }
+  it->second.lastUsed = frame_;
+  used.push_back(&it->second);
+  return it->second.texture && *it->second.texture ? it->second.texture.get() : nullptr;
+}
+
+TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style, std::vector<RunEntry*>* used) {
+  const bool render = used != nullptr;
+  TextLayout layout;
+  const int px = std::clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
+  TTF_Font* main = MainFont(px);
+  if (!main) return layout;
+  const float fontHeight = static_cast<float>(TTF_FontHeight(main));
+  layout.lineHeight = static_cast<float>(TTF_FontLineSkip(main)) * std::max(style.lineSpacing, 0.01f);
+  const bool perCharacter = style.letterSpacing != 0;
+  const float wrapWidth = style.wrap ? style.wrapWidth : 0;
+
+  // 1. Tokens: words with their trailing spaces, single CJK characters,
+  //    emoji sequences and line breaks; each a list of styled segments.
+  using Token = std::vector<Segment>;
+  std::vector<Token> tokens;
+  std::vector<bool> newline;
+  auto startToken = [&](bool isBreak) {
+    tokens.emplace_back();
+    newline.push_back(isBreak);
+  };
+  startToken(false);
+  bool afterSpace = false;
+  int lastFont = kMain;
+  for (const TextSpan& span : ParseRichText(richText)) {
+    for (char32_t cp : DecodeUtf8(span.text)) {
+      if (cp == '\r') continue;
+      if (cp == '\n') {
+        startToken(true);
+        startToken(false);
+        afterSpace = false;
+        continue;
+      }
+      const bool joins = JoinsPrevious(cp) || (!tokens.back().empty() && !tokens.back().back().text.empty() &&
+                                               tokens.back().back().text.ends_with("\u200D"));
+      const int font = joins ? lastFont : FontOf(cp);
+      if (!joins && (afterSpace || BreaksAnywhere(cp) || perCharacter) && cp != ' ' && !tokens.back().empty())
+        startToken(false);
+      afterSpace = cp == ' ';
+      Segment piece{{}, font, span.bold && font == kMain, span.color, 1};
+      AppendUtf8(piece.text, cp);
+      Token& token = tokens.back();
+      if (!token.empty() && token.back().SameStyle(piece) && !perCharacter) {
+        token.back().text += piece.text;
+        ++token.back().codepoints;
+      } else {
+        token.push_back(std::move(piece));
+      }
+      lastFont = font;
+    }
+  }
+
+  // 2. Lines: place tokens greedily, wrapping before a token that would
+  //    pass the wrap width (its trailing spaces may hang over).
+  auto widthOf = [&](const Segment& s) { return SegmentWidth(s, px) + style.letterSpacing * static_cast<float>(s.codepoints); };
+  int line = 0;
+  float x = 0, trailing = 0;
+  auto endLine = [&] {
+    layout.lineWidths.push_back(std::max(0.0f, x - trailing));
+    layout.size.x = std::max(layout.size.x, layout.lineWidths.back());
+    ++line;
+    x = trailing = 0;
+  };
+  for (std::size_t t = 0; t < tokens.size(); ++t) {
+    if (newline[t]) {
+      endLine();
+      continue;
+    }
+    const Token& token = tokens[t];
+    if (token.empty()) continue;
+    float width = 0;
+    std::vector<float> widths;
+    for (const Segment& s : token) widths.push_back(widthOf(s)), width += widths.back();
+    // Spaces at the token's end do not count against the wrap width.
+    float spaces = 0;
+    if (const std::string& last = token.back().text; last.ends_with(' ')) {
+      const std::size_t n = last.size() - last.find_last_not_of(' ') - 1; // all of it when only spaces
+      Segment space{std::string(n, ' '), token.back().font, token.back().bold, {}, 0};
+      spaces = SegmentWidth(space, px) + style.letterSpacing * static_cast<float>(space.text.size());
+    }
+    if (wrapWidth > 0 && x > 0 && x + width - spaces > wrapWidth) endLine();
+    for (std::size_t i = 0; i < token.size(); ++i) {
+      const Segment& s = token[i];
+      TextQuad quad;
+      quad.line = line;
+      quad.color = s.color;
+      quad.emoji = s.font == kEmoji;
+      quad.texture = render && s.text.find_first_not_of(' ') != std::string::npos ? RunTexture(s, px, *used) : nullptr;
+      const float w = SegmentWidth(s, px);
+      float h = fontHeight;
+      if (quad.texture) h = static_cast<float>(quad.texture->size().y) * (quad.emoji ? w / static_cast<float>(quad.texture->size().x) : 1.0f);
+      quad.size = {quad.texture && !quad.emoji ? static_cast<float>(quad.texture->size().x) : w, h};
+      quad.position = {x, static_cast<float>(line) * layout.lineHeight + (fontHeight - h) * 0.5f};
+      if (quad.texture) layout.quads.push_back(quad);
+      x += widths[i];
+    }
+    trailing = spaces;
+  }
+  endLine();
+  layout.size.y = static_cast<float>(line - 1) * layout.lineHeight + fontHeight;
+  return layout;
+}
+
+const TextLayout& TextRenderer::Layout(std::string_view richText, const TextStyle& style) {
+  std::string key = fmt::format("{}|{}|{}|{:.1f}|{:.2f}|{:.2f}|", std::lround(style.pixelSize), style.bold,
+                                style.wrap, style.wrapWidth, style.letterSpacing, style.lineSpacing);
+  key += richText;
+  auto it = layouts_.find(key);
+  if (it == layouts_.end()) {
+    std::string text(richText);
+    if (style.bold) text = "<b>" + text + "</b>";
+    LayoutEntry entry;
+    entry.layout = Build(text, style, &entry.runs);
+    it = layouts_.emplace(std::move(key), std::move(entry)).first;
+  }
+  // A layout in use keeps its run textures alive.
+  it->second.lastUsed = frame_;
+  for (RunEntry* run : it->second.runs) run->lastUsed = frame_;
+  return it->second.layout;
+}
+
+glm::vec2 TextRenderer::Measure(std::string_view richText, const TextStyle& style) {
+  std::string text(richText);
+  if (style.bold) text = "<b>" + text + "</b>";
+  return Build(text, style, nullptr).size;
+}
+
+void TextRenderer::EndFrame() {
+  ++frame_;
+  const std::int64_t cutoff = frame_ - kKeepFrames;
+  // A run is at least as recent as every layout drawing it, so no kept
+  // layout points at a dropped run.
+  std::erase_if(layouts_, [cutoff](const auto& entry) { return entry.second.lastUsed < cutoff; });
+  std::erase_if(runs_, [cutoff](const auto& entry) { return entry.second.lastUsed < cutoff; });
+}
+
+} // namespace eng::gl

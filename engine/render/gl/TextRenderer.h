@@ -1,0 +1,111 @@
+#pragma once
+// Text for the UI with SDL_ttf: rich-text spans, line breaks and word wrap,
+// CJK in the main font (wqy) and colour emoji from the emoji font, each
+// character going to the font that has its glyph.
+//
+// Rendering a run with SDL_ttf is slow, so rendered runs are cached as
+// textures keyed by font, pixel size, style and text, and whole layouts by
+// their inputs; entries unused for a few seconds of frames are dropped.
+// Glyphs are rendered white and tinted when drawn, so colour is not part
+// of the key. The emoji font only opens at 109 px (128-pixel glyphs): its
+// runs are scaled to the text size. A font that cannot be opened logs one
+// error; text in it then draws nothing.
+#include <cstdint>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/render/gl/GlTexture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng::gl {
+
+struct FontFiles {
+  std::string main = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  std::string emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+};
+
+struct TextStyle {
+  float pixelSize = 36;     ///< Font size in screen pixels. [1, 512]
+  bool bold = false;
+  bool wrap = true;
+  float wrapWidth = 0;      ///< Screen pixels; <= 0 never wraps.
+  float letterSpacing = 0;  ///< Extra screen pixels after each character.
+  float lineSpacing = 1;    ///< Multiple of the font's line height. [> 0]
+};
+
+// One textured piece of a laid-out text, in pixels from the block's top-left.
+struct TextQuad {
+  const GlTexture* texture = nullptr;
+  glm::vec2 position{0, 0};
+  glm::vec2 size{0, 0};
+  std::optional<Color> color; // from a colour tag; none: the element's colour
+  bool emoji = false;         // drawn untinted (keeps only the alpha)
+  int line = 0;
+};
+
+struct TextLayout {
+  std::vector<TextQuad> quads;
+  std::vector<float> lineWidths; // pixels, trailing spaces excluded
+  glm::vec2 size{0, 0};          // pixels of the whole block
+  float lineHeight = 0;
+};
+
+class TextRenderer {
+public:
+  static constexpr int kEmojiOpenSize = 109;
+  static constexpr std::int64_t kKeepFrames = 300; // unused entries live this long
+
+  explicit TextRenderer(FontFiles files = {});
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  bool ready() const { return mainOk_; }
+  // The laid-out text; valid until the next EndFrame.
+  const TextLayout& Layout(std::string_view richText, const TextStyle& style);
+  // Size in pixels without rendering any glyph.
+  glm::vec2 Measure(std::string_view richText, const TextStyle& style);
+  // Ages the caches and drops what was not used lately.
+  void EndFrame();
+
+  std::size_t cachedRuns() const { return runs_.size(); }
+  std::size_t cachedLayouts() const { return layouts_.size(); }
+  std::int64_t renderedRuns() const { return renderedRuns_; }
+
+private:
+  struct Segment;
+  struct RunEntry {
+    std::unique_ptr<GlTexture> texture;
+    std::int64_t lastUsed = 0;
+  };
+  struct LayoutEntry {
+    TextLayout layout;
+    std::vector<RunEntry*> runs; // the runs it draws (map nodes do not move)
+    std::int64_t lastUsed = 0;
+  };
+
+  TTF_Font* MainFont(int pixelSize);
+  int FontOf(char32_t cp);
+  float SegmentWidth(const Segment& s, int px);
+  const GlTexture* RunTexture(const Segment& s, int px, std::vector<RunEntry*>& used);
+  // Measures only when `used` is null; else renders runs and lists them there.
+  TextLayout Build(std::string_view richText, const TextStyle& style, std::vector<RunEntry*>* used);
+
+  FontFiles files_;
+  bool ttfInit_ = false, mainOk_ = false;
+  std::unordered_map<int, TTF_Font*> mainFonts_;
+  TTF_Font* emojiFont_ = nullptr;
+  std::unordered_map<std::string, RunEntry> runs_;
+  std::unordered_map<std::string, LayoutEntry> layouts_;
+  std::int64_t frame_ = 0, renderedRuns_ = 0;
+};
+
+} // namespace eng::gl

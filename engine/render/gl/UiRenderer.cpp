@@ -1,0 +1,253 @@
+#include "engine/render/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl/GlCheck.h"
+#include "engine/render/gl/TextRenderer.h"
+#include "engine/render/gl/TextureCache.h"
+
+namespace eng::gl {
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+constexpr unsigned char kWhite[4] = {255, 255, 255, 255};
+
+glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
+  const glm::vec2 d = p - pivot;
+  return pivot + glm::vec2(d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA);
+}
+
+} // namespace
+
+UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures)
+    : textures_(textures), text_(text), renderTextures_(std::move(renderTextures)),
+      shader_("ui", kVertex, kFragment), white_(GlTexture::FromRgba(kWhite, 1, 1)) {
+  GL(glGenVertexArrays(1, &vao_));
+  GL(glGenBuffers(1, &vbo_));
+  GL(glGenBuffers(1, &ibo_));
+  GL(glBindVertexArray(vao_));
+  GL(glBindBuffer(GL_ARRAY_BUFFER, vbo_));
+  GL(glEnableVertexAttribArray(0));
+  GL(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0)));
+  GL(glEnableVertexAttribArray(1));
+  GL(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8)));
+  GL(glEnableVertexAttribArray(2));
+  GL(glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16)));
+  GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_));
+  GL(glBindVertexArray(0));
+}
+
+UiRenderer::~UiRenderer() {
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::Draw(const UiCanvasDraw& canvas, glm::ivec2 viewport) {
+  const glm::vec2 ref = glm::max(canvas.referenceSize, glm::vec2(1));
+  worldScissor_ = false;
+  Build(canvas, static_cast<float>(viewport.y) / ref.y, viewport);
+  Flush(glm::ortho(0.0f, ref.x, ref.y, 0.0f, -1.0f, 1.0f));
+}
+
+void UiRenderer::DrawInWorld(const UiCanvasDraw& canvas, const glm::mat4& viewProjection, glm::ivec2 viewport) {
+  // Canvas pixels are y down; the world matrix maps canvas pixels to world units.
+  worldScissor_ = true; // clip rectangles do not survive perspective: drawn unclipped
+  Build(canvas, 1.0f, viewport);
+  Flush(viewProjection * canvas.worldMatrix);
+}
+
+void UiRenderer::Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 viewport) {
+  vertices_.clear();
+  batches_.clear();
+  viewport_ = viewport;
+  canvasToPixels_ = glm::vec2(viewport) / glm::max(canvas.referenceSize, glm::vec2(1));
+  for (const UiDrawItem& item : canvas.items) {
+    if (item.color.a <= 0.001f) continue;
+    if (item.kind == UiDrawItem::Kind::Text) AddText(item, pixelScale);
+    else AddImage(item);
+  }
+}
+
+void UiRenderer::AddImage(const UiDrawItem& item) {
+  GLuint texture = white_.id();
+  glm::vec2 uv0 = item.uvMin, uv1 = item.uvMax;
+  UiRect rect = item.rect;
+  glm::ivec2 size{0, 0};
+  if (!item.renderTexture.empty()) {
+    const GlTexture* t = renderTextures_ ? renderTextures_(item.renderTexture) : nullptr;
+    if (!t) return; // nothing rendered into it yet
+    texture = t->id();
+    size = t->size();
+    uv0.y = 1 - item.uvMin.y; // render targets are stored bottom row first
+    uv1.y = 1 - item.uvMax.y;
+  } else if (!item.sprite.empty()) {
+    const GlTexture* t = textures_.Get(item.sprite);
+    if (!t) return; // logged once by the cache
+    texture = t->id();
+    size = t->size();
+  }
+  if (item.preserveAspect && size.x > 0 && size.y > 0) {
+    const glm::vec2 box = rect.max - rect.min;
+    const float aspect = static_cast<float>(size.x) * std::abs(item.uvMax.x - item.uvMin.x) /
+                         (static_cast<float>(size.y) * std::max(std::abs(item.uvMax.y - item.uvMin.y), 1e-6f));
+    glm::vec2 fit = box;
+    if (box.x / std::max(box.y, 1e-6f) > aspect) fit.x = box.y * aspect;
+    else fit.y = box.x / aspect;
+    const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+    rect = {centre - fit * 0.5f, centre + fit * 0.5f};
+  }
+  AddQuad(item, texture, rect, uv0, uv1, item.color);
+}
+
+void UiRenderer::AddText(const UiDrawItem& item, float pixelScale) {
+  if (!item.runs.empty()) return AddRuns(item, pixelScale);
+  TextStyle style;
+  style.pixelSize = item.fontSize * pixelScale;
+  style.bold = item.bold;
+  style.wrap = item.wrap;
+  style.wrapWidth = (item.rect.max.x - item.rect.min.x) * pixelScale;
+  style.letterSpacing = item.letterSpacing * pixelScale;
+  style.lineSpacing = item.lineSpacing;
+  const TextLayout& layout = text_.Layout(item.text, style);
+  if (layout.quads.empty()) return;
+
+  const glm::vec2 box = (item.rect.max - item.rect.min) * pixelScale;
+  const int align = static_cast<int>(item.align);
+  const int column = align % 3, row = align / 3; // 0 left/top, 1 centre, 2 right/bottom
+  const float top = row == 0 ? 0 : row == 1 ? (box.y - layout.size.y) * 0.5f : box.y - layout.size.y;
+  for (const TextQuad& q : layout.quads) {
+    const float lineWidth = layout.lineWidths[static_cast<std::size_t>(q.line)];
+    const float left = column == 0 ? 0 : column == 1 ? (box.x - lineWidth) * 0.5f : box.x - lineWidth;
+    AddGlyphs(item, q, glm::vec2(left, top), pixelScale, item.color);
+  }
+}
+
+void UiRenderer::AddRuns(const UiDrawItem& item, float pixelScale) {
+  // The UI laid the text out already: draw each run where it says, split
+  // between the fonts by the text renderer and centred in its line.
+  TextStyle style;
+  style.pixelSize = item.fontSize * pixelScale;
+  style.wrap = false;
+  style.letterSpacing = item.letterSpacing * pixelScale;
+  const float lineHeight = (item.lineHeight > 0 ? item.lineHeight : item.fontSize * 1.2f) * pixelScale;
+  for (const UiTextRun& run : item.runs) {
+    style.bold = run.bold;
+    const TextLayout& layout = text_.Layout(run.text, style);
+    const glm::vec2 origin = run.offset * pixelScale + glm::vec2(0, (lineHeight - layout.lineHeight) * 0.5f);
+    for (const TextQuad& q : layout.quads) AddGlyphs(item, q, origin, pixelScale, run.color);
+  }
+}
+
+void UiRenderer::AddGlyphs(const UiDrawItem& item, const TextQuad& q, glm::vec2 origin, float pixelScale,
+                           const Color& base) {
+  // Snap to whole pixels so glyphs stay crisp.
+  const glm::vec2 at = glm::round(origin + q.position);
+  const UiRect rect{item.rect.min + at / pixelScale, item.rect.min + (at + q.size) / pixelScale};
+  Color color = base;
+  if (q.emoji) color = {1, 1, 1, base.a};
+  else if (q.color) color = {q.color->r, q.color->g, q.color->b, q.color->a * base.a};
+  AddQuad(item, q.texture->id(), rect, {0, 0}, {1, 1}, color);
+}
+
+void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, glm::vec2 uv0, glm::vec2 uv1,
+                         const Color& color) {
+  glm::ivec4 scissor{0, 0, 0, 0};
+  const bool clipped = item.clipped && !worldScissor_;
+  if (clipped) {
+    const glm::vec2 lo = glm::floor(item.clip.min * canvasToPixels_);
+    const glm::vec2 hi = glm::ceil(item.clip.max * canvasToPixels_);
+    if (hi.x <= lo.x || hi.y <= lo.y) return; // clipped away entirely
+    scissor = {static_cast<int>(lo.x), viewport_.y - static_cast<int>(hi.y), static_cast<int>(hi.x - lo.x),
+               static_cast<int>(hi.y - lo.y)};
+  }
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().clipped != clipped ||
+      (clipped && batches_.back().scissor != scissor)) {
+    batches_.push_back({texture, clipped, scissor, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0});
+  }
+  batches_.back().count += 6;
+
+  glm::vec2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
+  if (item.rotationDegrees != 0) {
+    const float a = glm::radians(item.rotationDegrees);
+    const glm::vec2 pivot = item.rect.min + (item.rect.max - item.rect.min) * item.pivot;
+    for (auto& c : corners) c = Rotate(c, pivot, std::cos(a), std::sin(a));
+  }
+  const glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
+}
+
+void UiRenderer::Flush(const glm::mat4& projection) {
+  if (batches_.empty() || !shader_.valid()) return;
+  const std::size_t quads = vertices_.size() / 4;
+  GL(glBindVertexArray(vao_));
+  GL(glBindBuffer(GL_ARRAY_BUFFER, vbo_));
+  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex));
+  if (static_cast<std::size_t>(bytes) > vboCapacity_) {
+    vboCapacity_ = static_cast<std::size_t>(bytes) * 2;
+    GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW));
+  }
+  GL(glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data()));
+  if (quads > iboQuads_) {
+    iboQuads_ = quads * 2;
+    std::vector<std::uint32_t> indices;
+    indices.reserve(iboQuads_ * 6);
+    for (std::uint32_t q = 0; q < iboQuads_; ++q)
+      for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
+    GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                    GL_STATIC_DRAW));
+  }
+
+  shader_.Use();
+  GL(glUniformMatrix4fv(shader_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection)));
+  GL(glUniform1i(shader_.Uniform("uTexture"), 0));
+  GL(glActiveTexture(GL_TEXTURE0));
+  GL(glDisable(GL_CULL_FACE));
+  GL(glEnable(GL_BLEND));
+  GL(glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+  GL(glDepthMask(GL_FALSE));
+  for (const Batch& b : batches_) {
+    if (b.clipped) {
+      GL(glEnable(GL_SCISSOR_TEST));
+      GL(glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w));
+    } else {
+      GL(glDisable(GL_SCISSOR_TEST));
+    }
+    GL(glBindTexture(GL_TEXTURE_2D, b.texture));
+    GL(glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT,
+                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t))));
+    ++drawCalls_;
+  }
+  GL(glDisable(GL_SCISSOR_TEST));
+  GL(glDepthMask(GL_TRUE));
+  GL(glBindVertexArray(0));
+}
+
+} // namespace eng::gl

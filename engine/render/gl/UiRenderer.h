@@ -1,0 +1,76 @@
+#pragma once
+// Draws UI canvases from their draw lists: tinted pictures, plain quads,
+// render textures and text, back to front, with scissor clipping for masks
+// and scroll views. Quads are batched per texture and clip rectangle into
+// one vertex stream per canvas. The canvas's reference rectangle maps onto
+// the whole viewport.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlTexture.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng::gl {
+
+class TextureCache;
+class TextRenderer;
+struct TextQuad;
+
+class UiRenderer {
+public:
+  // Finds the colour texture of a render texture by name (null when none).
+  using RenderTextureLookup = std::function<const GlTexture*(std::string_view name)>;
+
+  UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Screen-space canvas over a viewport of `viewport` pixels.
+  void Draw(const UiCanvasDraw& canvas, glm::ivec2 viewport);
+  // World-space canvas seen through `viewProjection`.
+  void DrawInWorld(const UiCanvasDraw& canvas, const glm::mat4& viewProjection, glm::ivec2 viewport);
+
+  int drawCalls() const { return drawCalls_; }
+  void ResetStats() { drawCalls_ = 0; }
+
+private:
+  struct UiVertex {
+    float x, y, u, v, r, g, b, a;
+  };
+  struct Batch {
+    GLuint texture;
+    bool clipped;
+    glm::ivec4 scissor; // x, y, w, h in GL pixels (origin bottom-left)
+    GLsizei first, count;
+  };
+
+  void Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 viewport);
+  void AddImage(const UiDrawItem& item);
+  void AddText(const UiDrawItem& item, float pixelScale);
+  void AddRuns(const UiDrawItem& item, float pixelScale);
+  void AddGlyphs(const UiDrawItem& item, const TextQuad& quad, glm::vec2 origin, float pixelScale, const Color& base);
+  void AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, glm::vec2 uv0, glm::vec2 uv1, const Color& color);
+  void Flush(const glm::mat4& projection);
+
+  TextureCache& textures_;
+  TextRenderer& text_;
+  RenderTextureLookup renderTextures_;
+  GlShader shader_;
+  GlTexture white_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::size_t vboCapacity_ = 0, iboQuads_ = 0;
+  std::vector<UiVertex> vertices_;
+  std::vector<Batch> batches_;
+  glm::vec2 canvasToPixels_{1, 1};
+  glm::ivec2 viewport_{1, 1};
+  bool worldScissor_ = false;
+  int drawCalls_ = 0;
+};
+
+} // namespace eng::gl
