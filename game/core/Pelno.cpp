@@ -4,10 +4,18 @@ namespace game {
 
 ENG_REFLECT(Pelno, eng::Component) {}
 
+namespace {
+std::shared_ptr<const PelnoSettings>& CachedSettings() {
+  return ProcessState<std::shared_ptr<const PelnoSettings>>();
+}
+} // namespace
+
 const PelnoSettings* Pelno::Settings() {
-  auto& cached = ProcessState<std::shared_ptr<const PelnoSettings>>();
+  auto& cached = CachedSettings();
   if (!cached) cached = eng::Engine::Current().assets().Load<PelnoSettings>(kSettingsPath);
   return cached.get();
 }
+
+void Pelno::SetSettings(std::shared_ptr<const PelnoSettings> settings) { CachedSettings() = std::move(settings); }
 
 } // namespace game

@@ -39,6 +39,9 @@ public:
   // The settings asset, loaded on first read and cached; null (and retried on
   // the next read) when it cannot be loaded.
   static const PelnoSettings* Settings();
+  // Replaces the cached settings (tools and tests that bring their own);
+  // null makes the next read load the build's asset again.
+  static void SetSettings(std::shared_ptr<const PelnoSettings> settings);
 
   // Adds `service` under T. A type already held by a live service keeps its
   // first registration: the call logs an error and returns false.
