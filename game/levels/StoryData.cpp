@@ -1,5 +1,8 @@
 #include "game/levels/StoryData.h"
 
+#include "game/core/SaveService.h"
+#include "game/story/StoryIds.h"
+
 namespace game {
 
 ENG_REFLECT(StoryData, eng::DataAsset) {
@@ -9,6 +12,17 @@ ENG_REFLECT(StoryData, eng::DataAsset) {
       "initialEvent", &StoryData::initialEvent)("storyLogic", &StoryData::storyLogic)(
       "mainCharacterDefination", &StoryData::mainCharacterDefination)(
       "otherCharacterDefinations", &StoryData::otherCharacterDefinations)("events", &StoryData::events);
+}
+
+std::string StoryData::SafeSaveKeyPrefix() const { return "com.halvora.storydatas." + storyids::NormalizedId(storyID); }
+
+int StoryData::PlayCount() const {
+  auto* save = Pelno::GetService<SaveService>();
+  return save ? save->Get<int>(SafeSaveKeyPrefix() + ".playcount", 0) : 0;
+}
+
+void StoryData::SetPlayCount(int count) const {
+  if (auto* save = Pelno::GetService<SaveService>()) save->Set<int>(SafeSaveKeyPrefix() + ".playcount", count);
 }
 
 } // namespace game

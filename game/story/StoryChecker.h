@@ -1,0 +1,60 @@
+#pragma once
+// Checks story files before they ship (streamer-lint). For every story file
+// (a data asset of type "StoryData") and story setup under a content folder
+// it reports, one issue each:
+//   - fields that do not load (wrong type, unknown field, asset not found);
+//   - an unknown command, a parameter that does not bind or convert, a
+//     missing parameter, one left over;
+//   - a next action naming no event, an event id used twice, an initial
+//     event that is missing, events unreachable from the initial event;
+//   - a result pop-up without texts, a dialog without responses;
+//   - blank storyID, storyName or dialogID (the authoring defaults apply);
+//   - a setup naming a story file that does not exist.
+// With `fix` it first refreshes every parameter list (GetAllParameters:
+// values that match are kept) and fills blank ids with their defaults, and
+// writes the files it changed. It reads the folder through the current
+// engine's assets, so the engine's content root must be that folder.
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct StoryIssue {
+  std::string file;     ///< path as given (content folder + relative path)
+  std::string storyId;  ///< empty for issues of a setup
+  std::string eventId;  ///< empty for issues of the whole story
+  std::string message;
+  bool warning = false;
+
+  // "FILE: error: story 'ID' event 'ID': message" (story and event as far as known).
+  std::string Line() const;
+};
+
+class StoryChecker {
+public:
+  explicit StoryChecker(std::string contentDir);
+
+  std::vector<StoryIssue> CheckAll(bool fix = false);
+  // One file, by its path relative to the content folder.
+  std::vector<StoryIssue> CheckFile(const std::string& relativePath, bool fix = false);
+  // The stories checked so far as Graphviz DOT: events as nodes, next
+  // actions as edges labelled with their status.
+  std::string Dot() const;
+
+  static bool HasErrors(const std::vector<StoryIssue>& issues);
+
+private:
+  struct Edge {
+    std::string from, to, label;
+  };
+  struct Graph {
+    std::string storyId, initial;
+    std::vector<std::pair<std::string, std::string>> nodes; // id, kind
+    std::vector<Edge> edges;
+  };
+
+  std::string contentDir_;
+  std::vector<Graph> graphs_;
+};
+
+} // namespace game
