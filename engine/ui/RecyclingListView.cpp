@@ -141,6 +141,7 @@ void RecyclingListView::ScrollToItem(int index, float alignment) {
   const RectTransform* view = s ? s->viewRect() : nullptr;
   if (!content || !view || count_ == 0) return;
   index = std::clamp(index, 0, count_ - 1);
+  UpdateContentSize();
   const float viewHeight = view->size().y;
   const float wanted = ItemTop(index) - std::clamp(alignment, 0.0f, 1.0f) * (viewHeight - ItemHeight(index));
   const float y = std::clamp(wanted, 0.0f, std::max(0.0f, contentHeight() - viewHeight));
@@ -150,11 +151,10 @@ void RecyclingListView::ScrollToItem(int index, float alignment) {
 
 void RecyclingListView::RefreshAll() { rebindAll_ = true; }
 
-void RecyclingListView::Refresh() {
+void RecyclingListView::UpdateContentSize() {
   ScrollRect* s = scroll();
   RectTransform* content = s ? s->content.Get() : nullptr;
-  const RectTransform* view = s ? s->viewRect() : nullptr;
-  if (!content || !view) return;
+  if (!content) return;
   // The content hangs from the viewport's top and is as tall as the items.
   if (content->anchorMin().y != 1 || content->anchorMax().y != 1 || content->pivot().y != 1) {
     content->SetAnchors({content->anchorMin().x, 1}, {content->anchorMax().x, 1});
@@ -162,6 +162,14 @@ void RecyclingListView::Refresh() {
   }
   const float height = contentHeight();
   if (content->sizeDelta().y != height) content->DriveSizeAlong(1, height);
+}
+
+void RecyclingListView::Refresh() {
+  ScrollRect* s = scroll();
+  RectTransform* content = s ? s->content.Get() : nullptr;
+  const RectTransform* view = s ? s->viewRect() : nullptr;
+  if (!content || !view) return;
+  UpdateContentSize();
 
   const float viewHeight = view->size().y;
   const float scrolled = content->anchoredPosition().y;

@@ -60,7 +60,10 @@ public:
   // The view showing item `index`, or null.
   SceneObject* ViewFor(int index) const;
 
-  void Refresh(); // the UI step: bind views to the items in sight
+  // The UI step: the content's height first (before scroll views clamp to
+  // it), then views bound to the items in sight.
+  void UpdateContentSize();
+  void Refresh();
   void OnEnable() override;
   void OnDisable() override;
 

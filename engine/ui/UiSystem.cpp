@@ -157,6 +157,7 @@ void UiSystem::RunLayout() {
 void UiSystem::Step() {
   RunLayout();
   const float dt = Time::unscaledDeltaTime();
+  for (RecyclingListView* l : lists_) l->UpdateContentSize();
   for (ScrollRect* s : Snapshot(scrollRects_))
     if (std::find(scrollRects_.begin(), scrollRects_.end(), s) != scrollRects_.end()) s->Step(dt);
   for (PagingView* p : Snapshot(pagers_))
