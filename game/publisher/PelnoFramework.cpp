@@ -72,7 +72,29 @@ bool PlacementDisabled(const std::string& placement) {
   return std::find(list.begin(), list.end(), placement) != list.end();
 }
 
+using Switch = bool PelnoFrameworkSettings::*;
+struct PlacementSwitch {
+  const char* placement;
+  Switch on;
+};
+constexpr PlacementSwitch kSwitches[] = {
+    {"dialog_interstitial", &PelnoFrameworkSettings::hasAdOnDialogEvent},
+    {"action_interstitial", &PelnoFrameworkSettings::hasAdOnActionEvent},
+    {"result_interstitial", &PelnoFrameworkSettings::hasAdOnResultEvent},
+    {"answer_interstitial", &PelnoFrameworkSettings::hasAdOnAnswerButton},
+    {"gamescenereloaded_interstitial", &PelnoFrameworkSettings::hasAdOnGameSceneReload},
+    {"stepcompleted_interstitial", &PelnoFrameworkSettings::hasAdOnStepComplete},
+    {"minigamecompleted_interstitial", &PelnoFrameworkSettings::hasAdOnMiniGameComplete},
+    {"levelcompleted_interstitial", &PelnoFrameworkSettings::hasAdOnLevelComplete},
+};
+
 } // namespace
+
+bool PelnoFramework::IsInterstitialSwitchedOn(const std::string& placement) {
+  for (const auto& s : kSwitches)
+    if (placement == s.placement) return Settings().*s.on;
+  return true;
+}
 
 const PelnoFrameworkSettings& PelnoFramework::Settings() { return MutableSettings(); }
 
@@ -111,8 +133,8 @@ void PelnoFramework::Tick(float unscaledDelta) {
 
 void PelnoFramework::ShowInterstitial(const std::string& placement, std::function<void()> onComplete) {
   auto done = Once(std::move(onComplete));
-  if (PlacementDisabled(placement)) {
-    PelnoLog::Debug("Ads", placement + " is switched off remotely");
+  if (!IsInterstitialSwitchedOn(placement) || PlacementDisabled(placement)) {
+    PelnoLog::Debug("Ads", placement + " is switched off");
     done();
     return;
   }
@@ -206,6 +228,7 @@ bool PelnoFramework::HasConsent() {
 
 void PelnoFramework::Reset() {
   State() = FrameworkState{};
+  PelnoLog::SetLevel(PelnoLogLevel::DEBUG);
   IsBannerLoaded = false;
   BannerHeight = 0;
 }

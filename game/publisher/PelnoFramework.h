@@ -46,6 +46,13 @@ public:
                            bool mayShowAd);
   static void TrackEvent(const std::string& eventName, const Parameters& parameters = {});
 
+  // The switch that governs a full-screen placement ("dialog_interstitial" ->
+  // hasAdOnDialogEvent, ...); true for placements no switch names. Callers
+  // check it before asking, and ShowInterstitial checks it again, so a
+  // placement whose switch is off never reaches the ad back end. The story-
+  // index rule of the mini-game placements stays with their callers.
+  static bool IsInterstitialSwitchedOn(const std::string& placement);
+
   // A scene load the game starts (the scene service passes each one): the
   // loading screen follows its progress through OnSceneLoading.
   static void ReportSceneLoading(std::shared_ptr<eng::LoadOperation> operation);

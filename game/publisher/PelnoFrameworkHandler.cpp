@@ -1,5 +1,6 @@
 #include "game/publisher/PelnoFrameworkHandler.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>

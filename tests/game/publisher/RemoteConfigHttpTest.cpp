@@ -1,0 +1,156 @@
+// Remote configuration against a real HTTP server on 127.0.0.1. The
+// completion timer runs on frame time, so a test steps frames past it in a
+// moment; only the real server's replies are waited for, each with a bound.
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "game/publisher/PelnoFrameworkHandler.h"
+#include "game/publisher/RemoteConfigCache.h"
+#include "LocalHttpServer.h"
+#include "PublisherTest.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using game::PelnoFramework;
+using game::PelnoFrameworkHandler;
+using publisher_test::LocalHttpServer;
+
+constexpr auto kBound = 5s; // the most any test waits for the real server
+
+class RemoteConfigHttpTest : public publisher_test::PublisherTest {
+protected:
+  PelnoFrameworkHandler* Start(const std::string& url) {
+    settings().remoteConfigUrl = url;
+    PelnoFramework::AnswerConsent(false);
+    auto* handler = Make("Publisher")->AddComponent<PelnoFrameworkHandler>();
+    RunFrames(1); // first active: the fetch starts
+    return handler;
+  }
+  // Waits (bounded) for the worker, then lets the main thread take the reply.
+  void AwaitReply(PelnoFrameworkHandler* handler) {
+    ASSERT_NE(handler->pendingFetch(), nullptr);
+    ASSERT_TRUE(handler->pendingFetch()->WaitDone(kBound));
+    RunFrames(1);
+  }
+  static std::string UnusedUrl() {
+    // A port that was free a moment ago: nothing listens there.
+    const int port = [] {
+      LocalHttpServer probe("");
+      return std::stoi(probe.url().substr(17, 5));
+    }();
+    return "http://127.0.0.1:" + std::to_string(port) + "/config";
+  }
+};
+
+TEST_F(RemoteConfigHttpTest, AGoodReplyCompletesStartUpAndIsKept) {
+  LocalHttpServer server(R"({"visible_upgrade_count": 6, "has_ad_on_dialog_event": false})");
+  auto* handler = Start(server.url());
+  AwaitReply(handler);
+  EXPECT_TRUE(handler->completedByFetch());
+  EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 6);
+  EXPECT_FALSE(PelnoFramework::Settings().hasAdOnDialogEvent);
+  EXPECT_TRUE(FileExists(game::RemoteConfigCache::kFileName));
+  RunFor(4.1);
+  EXPECT_TRUE(log.Contains("Completed by Timeout but Game is already fetched!"));
+  EXPECT_FALSE(log.Contains("Completed by Fetch but Game is already started!"));
+}
+
+TEST_F(RemoteConfigHttpTest, AReplySlowerThanTheTimerChangesNothing) {
+  LocalHttpServer server(R"({"visible_upgrade_count": 6})", 200, 1500ms);
+  auto* handler = Start(server.url());
+  RunFor(3.9);
+  EXPECT_FALSE(handler->remoteConfigDone());
+  RunFor(0.2);
+  ASSERT_TRUE(handler->remoteConfigDone());
+  EXPECT_FALSE(handler->completedByFetch());
+  AwaitReply(handler);
+  EXPECT_TRUE(log.Contains("Completed by Fetch but Game is already started!"));
+  EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 3);
+  EXPECT_FALSE(FileExists(game::RemoteConfigCache::kFileName));
+}
+
+TEST_F(RemoteConfigHttpTest, ABadReplyLogsAnErrorAndTheTimerCompletesWithDefaults) {
+  struct Case {
+    std::string body;
+    int status;
+    int maxBytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"visible_upgrade_count": )", 200, 65536, "not valid JSON"},
+      {R"({"visible_upgrade_count": "six"})", 200, 65536, "visible_upgrade_count"},
+      {R"({"visible_upgrade_count": 6})", 500, 65536, "status 500"},
+      {"{\"active_game_setup\": \"" + std::string(4000, 'x') + "\"}", 200, 1024, "larger than 1024"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    log.Clear();
+    settings().remoteConfigMaxBytes = c.maxBytes;
+    LocalHttpServer server(c.body, c.status);
+    auto* handler = Start(server.url());
+    AwaitReply(handler);
+    EXPECT_FALSE(handler->remoteConfigDone());
+    EXPECT_TRUE(log.Contains(c.error));
+    EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+    RunFor(4.1);
+    EXPECT_TRUE(handler->remoteConfigDone());
+    EXPECT_FALSE(handler->completedByFetch());
+    EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 3);
+    EXPECT_EQ(PelnoFramework::Settings().activeGameSetup, "default");
+    EXPECT_FALSE(FileExists(game::RemoteConfigCache::kFileName));
+    eng::DestroyImmediate(&handler->object());
+  }
+}
+
+TEST_F(RemoteConfigHttpTest, NoServerAtAllMeansTheTimerCompletesWithDefaults) {
+  auto* handler = Start(UnusedUrl());
+  AwaitReply(handler);
+  EXPECT_TRUE(log.Contains("Fetch failed"));
+  RunFor(4.1);
+  EXPECT_TRUE(handler->remoteConfigDone());
+  EXPECT_FALSE(handler->completedByFetch());
+  EXPECT_FALSE(log.Contains("already"));
+}
+
+TEST_F(RemoteConfigHttpTest, TheKeySettingIsSentAsAHeaderAndNeverLogged) {
+  LocalHttpServer server("{}");
+  settings().remoteConfigApiKey = "s3cr3t-key";
+  auto* handler = Start(server.url());
+  AwaitReply(handler);
+  EXPECT_NE(server.lastRequest().find("X-Api-Key: s3cr3t-key"), std::string::npos);
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("s3cr3t"), std::string::npos) << line.text;
+}
+
+TEST_F(RemoteConfigHttpTest, AKeptReplyYoungerThanTheCachePeriodIsUsedWithoutFetching) {
+  struct Case {
+    std::int64_t ageSeconds;
+    bool used;
+  };
+  const Case cases[] = {{60, true}, {3 * 3600 - 60, true}, {3 * 3600 + 60, false}, {-3600, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ageSeconds);
+    PelnoFramework::SetSettings(nullptr);
+    game::RemoteConfigCache::Save(folder.string(), R"({"visible_upgrade_count": 8})",
+                                  game::RemoteConfigCache::Now() - c.ageSeconds);
+    auto* handler = Start(UnusedUrl());
+    EXPECT_EQ(handler->completedByFetch(), c.used);
+    EXPECT_EQ(handler->pendingFetch() == nullptr, c.used);
+    EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, c.used ? 8 : 3);
+    eng::DestroyImmediate(&handler->object());
+  }
+}
+
+TEST_F(RemoteConfigHttpTest, AnAddressThatIsNotHttpIsRefusedAndDefaultsApplyAtOnce) {
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "http://127.0.0.1/a b"}) {
+    log.Clear();
+    auto* handler = Start(url);
+    EXPECT_TRUE(handler->remoteConfigDone()) << url;
+    EXPECT_EQ(handler->pendingFetch(), nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error) >= 1, true);
+    eng::DestroyImmediate(&handler->object());
+  }
+}
+
+} // namespace
