@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+
+#include "CoreTest.h"
+#include "game/core/DataService.h"
+#include "game/core/GameService.h"
+#include "game/core/SaveFile.h"
+#include "game/core/SaveService.h"
+#include "game/core/SaveTable.h"
+#include "game/core/ScoreService.h"
+
+using game::SaveFormat;
+using game::SaveService;
+using game::SaveTable;
+using game::SaveValue;
+
+namespace {
+
+// A service with a saved field of every kind.
+class ProbeService : public game::BaseService<ProbeService> {
+public:
+  ENG_TYPE(ProbeService)
+  bool flag = true;
+  SAVED_AS("Pelno.Probe.Flag", flag);
+  int count = 3;
+  SAVED_AS("Pelno.Probe.Count", count);
+  float ratio = 0.25f;
+  SAVED_AS("Pelno.Probe.Ratio", ratio);
+  double total = 1.5;
+  SAVED_AS("Pelno.Probe.Total", total);
+  std::string label = "probe";
+  SAVED_AS("Pelno.Probe.Label", label);
+};
+ENG_REFLECT(ProbeService, eng::Component) {}
+
+class SaveServiceTest : public game_tests::CoreTest {
+protected:
+  SaveService* save = nullptr;
+  void StartSave() { save = Add<SaveService>(); }
+
+  void WriteTable(const SaveTable& table, SaveFormat format = SaveFormat::JSON, const std::string& path = {}) {
+    const auto bytes = game::EncodeSaveTable(table, format);
+    WriteText(path.empty() ? SavePath() : path, std::string(bytes.begin(), bytes.end()));
+  }
+  SaveTable FileTable(const std::string& path, SaveFormat format = SaveFormat::JSON) {
+    const std::string text = ReadText(path);
+    auto result = game::DecodeSaveTable(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                        format);
+    EXPECT_TRUE(result.ok()) << result.error;
+    return result.table;
+  }
+};
+
+} // namespace
+
+TEST_F(SaveServiceTest, FirstRunEntersEveryDefaultBeforeAnythingTouchesThem) {
+  StartSave();
+  Add<game::DataService>();
+  Add<game::ScoreService>();
+  Add<game::GameService>();
+  const SaveTable expected = {
+      {"Pelno.DataService.IsHapticEnabled", true},
+      {"Pelno.DataService.IsNewUser", true},
+      {"Pelno.DataService.UserDetails.UserName", std::string("Dizavo")},
+      {"Pelno.DataService.UserDetails.UserTitle", std::string("Baby Influencer")},
+      {"Pelno.DataService.UserDetails.FollowerCount", 0},
+      {"Pelno.Score.FinalScore", 0.0},
+      {"Pelno.Score.BestScore", 0.0},
+      {"Pelno.GameService.ChracterSelected", false},
+      {"Pelno.GameService.GamesStarted", 0},
+      {"Pelno.GameService.GamesWon", 0},
+      {"Pelno.GameService.GamesFailed", 0},
+      {"Pelno.GameService.GamesSkipped", 0},
+  };
+  EXPECT_EQ(save->SaveData(), expected);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Save data is empty or first run. Nothing to load!"));
+  EXPECT_FALSE(log.Contains("Reading error"));
+}
+
+TEST_F(SaveServiceTest, FieldAddedInALaterVersionGetsItsDefaultAndOldKeysTravelOn) {
+  // A file from a version that had no "Label" field, and a key no field owns.
+  WriteTable({{"Pelno.Probe.Count", 9}, {"Pelno.Probe.Total", 7.5}, {"Pelno.Retired.Key", std::string("kept")}});
+  StartSave();
+  auto* probe = Add<ProbeService>();
+  EXPECT_EQ(probe->count, 9);
+  EXPECT_EQ(probe->total, 7.5);
+  EXPECT_EQ(probe->label, "probe");
+  EXPECT_EQ(save->Get("Pelno.Probe.Label", ""), "probe");
+  save->SaveAll();
+  save->Write();
+  const SaveTable written = FileTable(SavePath());
+  EXPECT_EQ(written.at("Pelno.Retired.Key"), SaveValue(std::string("kept")));
+  EXPECT_EQ(written.at("Pelno.Probe.Label"), SaveValue(std::string("probe")));
+}
+
+TEST_F(SaveServiceTest, TableAccessRules) {
+  StartSave();
+  save->Set("", 1);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "Key is null or empty"));
+  save->Set("Pelno.Text", static_cast<const char*>(nullptr));
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "Value is null"));
+  EXPECT_FALSE(save->HasKey("Pelno.Text"));
+
+  save->Set("Pelno.Number", 4);
+  save->SetDefault("Pelno.Number", 8);
+  EXPECT_EQ(save->Get("Pelno.Number", 0), 4);
+  EXPECT_EQ(save->Get("", 5), 5);
+  EXPECT_EQ(save->Get("Pelno.Absent", 6), 6);
+  // A value of another type is the data's fault: the default comes back.
+  EXPECT_EQ(save->Get("Pelno.Number", 2.5f), 2.5f);
+  EXPECT_TRUE(log.Contains("'Pelno.Number' holds a int, not a float"));
+
+  // A second SaveDefaults never overwrites a loaded value.
+  auto* probe = Add<ProbeService>();
+  probe->count = 50;
+  save->SaveDefaults(probe);
+  EXPECT_EQ(save->Get("Pelno.Probe.Count", 0), 3);
+  // Nothing above wrote the file.
+  EXPECT_FALSE(SaveService::HasSave());
+}
+
+TEST_F(SaveServiceTest, EveryGameStateChangeWritesTheFileEvenWithTheSameValue) {
+  StartSave();
+  auto* gameService = Add<game::GameService>();
+  auto* probe = Add<ProbeService>();
+  const int before = CountContaining("Writing save data to disk...");
+  probe->count = 11;
+  gameService->SetCurrentGameState(game::GameState::Ready);
+  gameService->SetCurrentGameState(game::GameState::Ready);
+  EXPECT_EQ(CountContaining("Writing save data to disk..."), before + 2);
+  EXPECT_EQ(FileTable(SavePath()).at("Pelno.Probe.Count"), SaveValue(11));
+}
+
+TEST_F(SaveServiceTest, PauseWritesAndResumeReadsTheFileBack) {
+  StartSave();
+  auto* probe = Add<ProbeService>();
+  save->Set("Pelno.Direct", 1); // set after the last write
+  probe->count = 12;
+  engine.SetApplicationPaused(true);
+  EXPECT_EQ(FileTable(SavePath()).at("Pelno.Direct"), SaveValue(1));
+  EXPECT_EQ(FileTable(SavePath()).at("Pelno.Probe.Count"), SaveValue(12));
+
+  // While in the background the file changes (another copy of the game, a
+  // restore); coming back takes its values into the table and every field.
+  SaveTable changed = FileTable(SavePath());
+  changed["Pelno.Probe.Count"] = 99;
+  changed["Pelno.Direct"] = 2;
+  WriteTable(changed);
+  save->Set("Pelno.Unsaved", true);
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(probe->count, 99);
+  EXPECT_EQ(save->Get("Pelno.Direct", 0), 2);
+  EXPECT_FALSE(save->HasKey("Pelno.Unsaved"));
+}
+
+TEST_F(SaveServiceTest, GameSceneReloadRecreatesServicesWithTheirSavedValues) {
+  Add<game::Pelno>();
+  StartSave();
+  eng::Scene* gameScene = engine.scenes().CreateScene("Game");
+  auto* probe = gameScene->CreateObject("Probe")->AddComponent<ProbeService>();
+  probe->count = 21;
+  probe->label = "after a win";
+  engine.scenes().UnloadSceneAsync(gameScene);
+  RunFrames(2);
+  EXPECT_EQ(game::Pelno::TryGetService<ProbeService>(), nullptr);
+  EXPECT_EQ(save->Get("Pelno.Probe.Count", 0), 21);
+
+  eng::Scene* reloaded = engine.scenes().CreateScene("Game");
+  auto* again = reloaded->CreateObject("Probe")->AddComponent<ProbeService>();
+  EXPECT_EQ(again->count, 21);
+  EXPECT_EQ(again->label, "after a win");
+  // Saving everything skips the destroyed predecessor and keeps the new values.
+  again->count = 22;
+  save->SaveAll();
+  EXPECT_EQ(save->Get("Pelno.Probe.Count", 0), 22);
+}
+
+class SaveFormatTest : public SaveServiceTest, public ::testing::WithParamInterface<SaveFormat> {};
+
+TEST_P(SaveFormatTest, FileRoundTripsEveryValueWithItsType) {
+  UseFormat(GetParam());
+  StartSave();
+  const SaveTable values = {
+      {"bool.true", true},          {"bool.false", false},
+      {"int.min", INT_MIN},         {"int.max", INT_MAX},
+      {"int.zero", 0},              {"float.tenth", 0.1f},
+      {"float.whole", 3.0f},        {"float.tiny", 1e-45f},
+      {"float.inf", INFINITY},      {"double.tenth", 0.1},
+      {"double.whole", 3.0},        {"double.huge", 1.7976931348623157e308},
+      {"double.negative", -2.5},    {"text.empty", std::string()},
+      {"text.unicode", std::string("Zoë \"quoted\" 直播 🎉\n")},
+  };
+  for (const auto& [key, value] : values) std::visit([&](const auto& v) { save->Set(key, v); }, value);
+  save->Set("float.nan", NAN);
+  save->Write();
+  const std::string bytes = ReadText(SavePath());
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes[0] == '{', GetParam() == SaveFormat::JSON);
+
+  save->Read();
+  SaveTable read = save->SaveData();
+  ASSERT_TRUE(std::holds_alternative<float>(read["float.nan"]));
+  EXPECT_TRUE(std::isnan(std::get<float>(read["float.nan"])));
+  read.erase("float.nan");
+  EXPECT_EQ(read, values); // variant equality compares the type too
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, SaveFormatTest, ::testing::Values(SaveFormat::JSON, SaveFormat::Binary),
+                         [](const auto& info) { return info.param == SaveFormat::JSON ? "JSON" : "Binary"; });
+
+TEST_F(SaveServiceTest, CorruptSaveFallsBackToTheBackup) {
+  StartSave();
+  save->Set("Pelno.Progress", 1);
+  save->Write();
+  save->Set("Pelno.Progress", 2);
+  save->Write(); // Save.dat.bak now holds progress 1
+  WriteText(SavePath(), "{\"Pelno.Progress\": {\"int\": 3"); // cut short
+  log.Clear();
+  save->Read();
+  EXPECT_EQ(CountContaining("Reading error: "), 1);
+  EXPECT_EQ(save->Get("Pelno.Progress", 0), 1);
+
+  // The damaged file must not become the backup: the next write replaces it
+  // and the good backup stays.
+  save->Set("Pelno.Progress", 4);
+  save->Write();
+  EXPECT_EQ(FileTable(SavePath() + ".bak").at("Pelno.Progress"), SaveValue(1));
+  EXPECT_EQ(FileTable(SavePath()).at("Pelno.Progress"), SaveValue(4));
+}
+
+TEST_F(SaveServiceTest, BothFilesDamagedStartsFromDefaults) {
+  WriteText(SavePath(), "garbage");
+  WriteText(SavePath() + ".bak", "\xff\xfe");
+  StartSave();
+  auto* probe = Add<ProbeService>();
+  EXPECT_TRUE(log.Contains("Reading error: " + SavePath() + ": "));
+  EXPECT_TRUE(log.Contains("Reading error: " + SavePath() + ".bak: "));
+  EXPECT_EQ(probe->count, 3);
+}
+
+TEST_F(SaveServiceTest, OnlyTheBackupLeftIsRead) {
+  WriteTable({{"Pelno.Probe.Count", 5}}, SaveFormat::JSON, SavePath() + ".bak");
+  StartSave();
+  EXPECT_EQ(Add<ProbeService>()->count, 5);
+  EXPECT_FALSE(log.Contains("Reading error"));
+}
+
+TEST_F(SaveServiceTest, AFileInTheOtherFormatIsStillRead) {
+  WriteTable({{"Pelno.Probe.Count", 6}}, SaveFormat::Binary);
+  StartSave(); // the settings say JSON
+  EXPECT_EQ(Add<ProbeService>()->count, 6);
+}
+
+TEST_F(SaveServiceTest, FailedWriteIsLoggedAndResumeKeepsTheNewerTable) {
+  StartSave();
+  save->Set("Pelno.Progress", 1);
+  save->Write();
+  // The data folder turns into a file: nothing can be written below it.
+  SaveService::SetDataFolder((dataDir / "Save.dat").string());
+  save->Set("Pelno.Progress", 2);
+  engine.SetApplicationPaused(true);
+  EXPECT_TRUE(log.Contains("Writing error: "));
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(save->Get("Pelno.Progress", 0), 2);
+  SaveService::SetDataFolder(dataDir.string());
+  save->Write(); // written again at the next trigger
+  EXPECT_EQ(FileTable(SavePath()).at("Pelno.Progress"), SaveValue(2));
+}
+
+TEST_F(SaveServiceTest, DeleteSaveRemovesTheFileAndItsBackup) {
+  StartSave();
+  save->Write();
+  save->Write();
+  ASSERT_TRUE(SaveService::HasSave());
+  SaveService::DeleteSave();
+  EXPECT_FALSE(SaveService::HasSave());
+  EXPECT_FALSE(std::filesystem::exists(SavePath() + ".bak"));
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Save deleted successfully: " + SavePath()));
+}
