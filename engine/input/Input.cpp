@@ -126,7 +126,7 @@ void Input::Update() {
   const float dt = Time::unscaledDeltaTime();
   for (auto& f : fingers_) {
     f.lastScreenPosition = f.screenPosition;
-    if (!f.down) f.heldTime += dt;
+    f.heldTime += dt; // fingers landing this frame are added below, at 0
     f.down = f.tap = false;
   }
   script_.Step(*this);
