@@ -960,26 +960,21 @@ struct TweenManager::Impl {
     Busy busy(*this);
     frame = Frame();
     const std::uint32_t n = tweens.size();
-    for (std::size_t b = 0; b * kBlockSize < n; ++b) {
-      TweenSlot* block = tweens.block(b);
-      const std::uint32_t end = std::min<std::uint32_t>(kBlockSize, n - static_cast<std::uint32_t>(b * kBlockSize));
-      for (std::uint32_t k = 0; k < end; ++k) {
-        TweenSlot& s = block[k];
-        const std::uint16_t f = s.c.flags;
-        if ((f & kStepMask) != kAlive || s.c.born == frame) continue;
-        const float dt = (f & kUnscaled) ? unscaled : scaled;
-        const std::uint32_t i = static_cast<std::uint32_t>(b * kBlockSize) + k;
-        // The common case: playing, inside a loop, no callbacks.
-        if ((f & (kStarted | kHasUpdate)) == kStarted && !TargetGone(s)) {
-          if (dt <= 0) continue;
-          const float p = s.c.pos + dt;
-          if (p < s.c.duration - kEps) {
-            s.c.pos = p;
-            if (!Guarded("setter", [&] { Apply(i); })) KillTween(i, false);
-            continue;
-          }
+    // A throwing setter or callback ends its own tween only: the loop resumes after it.
+    for (std::uint32_t i = 0; i < n;) {
+      try {
+        while (i < n) {
+          // Walk one block of slots by pointer: the slots are contiguous there.
+          TweenSlot* block = &tweens[i];
+          const std::uint32_t end = std::min(n, (i | (kBlockSize - 1)) + 1);
+          for (; i < end; ++i, ++block) StepOne(*block, i, scaled, unscaled);
         }
-        if (!Guarded("step", [&] { StepTween(i, dt); })) KillTween(i, false);
+      } catch (const std::exception& e) {
+        Log::Error(fmt::format("Tween step failed: {}", e.what()));
+        KillTween(i++, false);
+      } catch (...) {
+        Log::Error("Tween step failed");
+        KillTween(i++, false);
       }
     }
     const std::uint32_t m = seqs.size();
@@ -989,6 +984,29 @@ struct TweenManager::Impl {
       const float dt = (q.c.flags & kUnscaled) ? unscaled : scaled;
       if (!Guarded("sequence step", [&] { StepSequence(i, dt); })) KillSequence(i, false);
     }
+  }
+
+  // One tween's step; the common case (a float inside a loop, no update
+  // callback, target alive) stays in this function.
+  void StepOne(TweenSlot& s, std::uint32_t i, float scaled, float unscaled) {
+    const std::uint16_t f = s.c.flags;
+    if ((f & kStepMask) != kAlive || s.c.born == frame) return;
+    const float dt = (f & kUnscaled) ? unscaled : scaled;
+    if ((f & (kStarted | kHasUpdate)) != kStarted || (s.life && !s.life->alive)) return StepTween(i, dt);
+    if (dt <= 0) return;
+    const float p = s.c.pos + dt;
+    if (p >= s.c.duration - kEps) return StepTween(i, dt);
+    s.c.pos = p;
+    if (s.kind != ValueKind::Float || s.mode != TweenMode::To) {
+      Apply(i);
+      return;
+    }
+    const float t = p / s.c.duration;
+    const bool backwards = s.c.loopType == LoopType::Yoyo && (s.c.loop & 1);
+    float e = detail::EaseCurve(s.c.ease, backwards ? 1.0f - t : t);
+    if (s.c.loopType == LoopType::Incremental) e += static_cast<float>(s.c.loop);
+    const float v = s.from[0] + (s.to[0] - s.from[0]) * e;
+    s.set(&v);
   }
 
   template <class F>
