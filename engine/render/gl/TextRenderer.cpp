@@ -7,7 +7,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/model/RichText.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
 
 namespace eng::gl {
 
@@ -135,7 +136,8 @@ TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style
   startToken(false);
   bool afterSpace = false;
   int lastFont = kMain;
-  for (const TextSpan& span : ParseRichText(richText)) {
+  for (const RichTextRun& span : RichText::Parse(richText)) {
+    const std::optional<Color> spanColor = span.hasColor ? std::optional<Color>(span.color) : std::nullopt;
     for (char32_t cp : DecodeUtf8(span.text)) {
       if (cp == '\r') continue;
       if (cp == '\n') {
@@ -150,7 +152,7 @@ TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style
       if (!joins && (afterSpace || BreaksAnywhere(cp) || perCharacter) && cp != ' ' && !tokens.back().empty())
         startToken(false);
       afterSpace = cp == ' ';
-      Segment piece{{}, font, span.bold && font == kMain, span.color, 1};
+      Segment piece{{}, font, span.bold && font == kMain, spanColor, 1};
       AppendUtf8(piece.text, cp);
       Token& token = tokens.back();
       if (!token.empty() && token.back().SameStyle(piece) && !perCharacter) {

@@ -31,10 +31,11 @@ using glm::vec3;
 
 mat4 Rotate(mat4 m, float degrees, vec3 axis) { return glm::rotate(m, glm::radians(degrees), axis); }
 
-// A capsule segment hanging from `joint` (already rotated), `length` long and
-// `thickness` across (the unit capsule is 0.5 across, 1 long).
+// A capsule segment hanging from `joint` (already rotated), `length` long
+// between its joints and `thickness` across (the unit capsule is 0.5 across,
+// 1 long). Its rounded ends reach past both joints so limbs close at the knee.
 mat4 Segment(const mat4& joint, float length, float thickness) {
-  return glm::scale(glm::translate(joint, {0, -length * 0.5f, 0}), {thickness * 2, length, thickness * 2});
+  return glm::scale(glm::translate(joint, {0, -length * 0.5f, 0}), {thickness * 2, length + thickness, thickness * 2});
 }
 
 // Proportions as fractions of the height.

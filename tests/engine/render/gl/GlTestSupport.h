@@ -1,0 +1,84 @@
+#pragma once
+// A window with a GL ES context and a started renderer on a fresh engine,
+// for drawing tests under SDL_VIDEODRIVER=offscreen (no display needed).
+#include <cstdlib>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/Renderer.h"
+
+namespace gl_test {
+
+inline void UseHeadlessDrivers() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+struct Rgba {
+  int r, g, b, a;
+  int luminance() const { return (r * 3 + g * 6 + b) / 10; }
+  int saturation() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+};
+
+// Pixels of a picture, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  Rgba At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  }
+  // Pixels inside [x0, x1) x [y0, y1) that satisfy `test`.
+  template <class F> int Count(int x0, int y0, int x1, int y1, F test) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
+        if (test(At(x, y))) ++n;
+    return n;
+  }
+};
+
+class GlTest : public ::testing::Test {
+protected:
+  explicit GlTest(const char* contentRoot = STREAMER_TEST_DATA_DIR) : engine(Config(contentRoot)) {
+    eng::Random::InitState(12345);
+    scene = engine.scenes().CreateScene("GlTestScene");
+    eng::WindowOptions options;
+    opened = window.Open(options);
+    renderer = &engine.Module<eng::gl::Renderer>();
+    if (opened) started = renderer->Start();
+    if (started) renderer->SetDrawableSize(window.drawableSize());
+  }
+  ~GlTest() override { renderer->Shutdown(); }
+
+  static eng::EngineConfig Config(const char* root) {
+    UseHeadlessDrivers();
+    eng::EngineConfig c;
+    c.contentRoot = root;
+    return c;
+  }
+
+  Picture Frame() {
+    engine.RunFrames(1);
+    Picture p;
+    p.width = renderer->drawableSize().x;
+    p.height = renderer->drawableSize().y;
+    p.rgba = renderer->ReadPixels();
+    return p;
+  }
+
+  eng::LogCapture log;
+  eng::Engine engine;
+  eng::Scene* scene = nullptr;
+  eng::Window window;
+  eng::gl::Renderer* renderer = nullptr;
+  bool opened = false, started = false;
+};
+
+} // namespace gl_test
