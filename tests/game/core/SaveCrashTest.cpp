@@ -1,0 +1,83 @@
+// A game killed at any moment of a save must find a whole save on the next
+// start: the newest one or the one before, never an empty or partial file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CoreTest.h"
+#include "engine/core/Random.h"
+#include "game/core/SaveFile.h"
+#include "game/core/SaveService.h"
+#include "game/core/SaveTable.h"
+
+namespace {
+
+constexpr int kRounds = 200;
+
+// Every value derives from n, so a file mixing two saves is caught. The
+// text makes the file span several disk pages.
+game::SaveTable TableFor(int n) {
+  return {{"Pelno.Crash.Counter", n},
+          {"Pelno.Crash.Half", n * 0.5},
+          {"Pelno.Crash.Float", static_cast<float>(n)},
+          {"Pelno.Crash.Odd", n % 2 == 1},
+          {"Pelno.Crash.Text", std::string(6000, static_cast<char>('a' + n % 26)) + std::to_string(n)}};
+}
+
+// The child: saves n = start + 1, start + 2, ... as fast as it can, and
+// reports each save once it is complete.
+[[noreturn]] void SaveForever(const std::string& path, int start, game::SaveFormat format, int reportFd) {
+  for (int n = start + 1;; ++n) {
+    const auto bytes = game::EncodeSaveTable(TableFor(n), format);
+    std::string error;
+    if (!game::SaveFile::WriteReplacing(path, bytes, true, error)) _exit(2);
+    if (write(reportFd, &n, sizeof n) != sizeof n) _exit(3);
+  }
+}
+
+class SaveCrashTest : public game_tests::CoreTest {};
+
+} // namespace
+
+TEST_F(SaveCrashTest, KilledMidSaveTheNextStartReadsTheNewestOrPreviousSave) {
+  auto* save = Add<game::SaveService>();
+  eng::Random::InitState(2024);
+  int last = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto format = eng::Random::Range(0, 2) == 0 ? game::SaveFormat::JSON : game::SaveFormat::Binary;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      SaveForever(SavePath(), last, format, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+
+    // Let a few saves complete, then kill at a seeded point of the next one.
+    int done = last, n = 0;
+    for (int wanted = eng::Random::Range(1, 4); wanted > 0 && read(pipeFds[0], &n, sizeof n) == sizeof n; --wanted)
+      done = n;
+    for (volatile int spin = eng::Random::Range(0, 300000); spin > 0; --spin) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself: " << status;
+    while (read(pipeFds[0], &n, sizeof n) == sizeof n) done = n;
+    close(pipeFds[0]);
+
+    log.Clear();
+    save->Read();
+    EXPECT_FALSE(log.Contains("Reading error")) << log.Lines().back().text;
+    const int counter = save->Get("Pelno.Crash.Counter", -1);
+    ASSERT_TRUE(counter == done || counter == done + 1) << "read " << counter << ", last complete " << done;
+    EXPECT_EQ(save->SaveData(), TableFor(counter));
+    last = counter;
+  }
+}
