@@ -81,8 +81,9 @@ Sequence DelayedCall(float seconds, std::function<void()> fn, bool unscaled = fa
 
 // Shakes back and forth around the start value and comes back to it.
 // punch: the largest offset (Euler degrees for a quaternion property);
-// vibrato: swings over the duration, >= 1; elasticity: 0..1, how far it swings
-// back past the start (0 = never, 1 = as far as forward). Linear ease.
+// vibrato: swings per second, >= 1 (at least two half-swings in all);
+// elasticity: 0..1, how far it swings back past the start (0 = never, 1 = as
+// far as forward). Linear ease.
 template <class G, class S>
 Tween Punch(Ref<Object> target, G getter, S setter, const glm::vec3& punch, float duration, int vibrato = 10,
             float elasticity = 1) {

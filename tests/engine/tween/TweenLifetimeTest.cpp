@@ -121,7 +121,9 @@ TEST_F(TweenTest, RoutineResumesWhenTheTweenIsKilled) {
   // Waiting on a finished tween does not wait at all.
   std::int64_t frame = -1;
   engine.scheduler().Start(CRAwait(s, &events, &frame), nullptr);
-  EXPECT_EQ(events.size(), 2u);
+  engine.scheduler().Start(CRAwaitSignal(s, &events), nullptr);
+  RunFrames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"resumed", "resumed", "resumed"}));
 }
 
 TEST_F(TweenTest, TransformShortcuts) {
