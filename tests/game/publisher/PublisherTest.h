@@ -22,12 +22,15 @@ protected:
     folder = std::filesystem::temp_directory_path() /
              ("pelno_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::create_directories(folder);
+    console = eng::Log::ConsoleEnabled();
+    eng::Log::SetConsoleEnabled(false); // the capture still sees every line
     game::PelnoFramework::Reset();
     game::PelnoFramework::SetDataFolder(folder.string());
     ads = std::make_shared<game::ScriptedAdBackend>();
     game::PelnoFramework::SetAdBackend(ads);
   }
   ~PublisherTest() override {
+    eng::Log::SetConsoleEnabled(console);
     game::PelnoFramework::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -43,6 +46,7 @@ protected:
   bool FileExists(const std::string& name) const { return std::filesystem::exists(folder / name); }
 
   std::filesystem::path folder;
+  bool console = true;
   std::shared_ptr<game::ScriptedAdBackend> ads;
 };
 
