@@ -1,0 +1,113 @@
+#pragma once
+// A game scene's story services in a fresh engine: save, game state, player
+// data, level service (playing the given stories), live stream, event
+// service, the command runner and a headless presenter; a scripted ad back
+// end with every advert switch off; a private data folder for the save file.
+//
+// Play(file, answers) runs a story as a transcript: the presenter's lines,
+// with the scripted answers (slot numbers) given to each dialog in turn and
+// every result pop-up closed as soon as it shows.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/DataService.h"
+#include "game/core/GameService.h"
+#include "game/core/Pelno.h"
+#include "game/core/PelnoSettings.h"
+#include "game/core/SaveService.h"
+#include "game/levels/LevelService.h"
+#include "game/publisher/PelnoFramework.h"
+#include "game/publisher/ScriptedAdBackend.h"
+#include "game/story/HeadlessStoryPresenter.h"
+#include "game/story/LSEventService.h"
+#include "game/story/ResultActionCall.h"
+#include "game/stream/LSService.h"
+#include "support/EngineTest.h"
+
+namespace story_tests {
+
+class StoryFixture : public testing_support::EngineTest {
+protected:
+  StoryFixture() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dataDir = std::filesystem::path(::testing::TempDir()) / ("streamer_story_" + name);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    game::SaveService::SetDataFolder(dataDir.string());
+    eng::Log::SetConsoleEnabled(false);
+    game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>("game/resources/PelnoSettings.json"));
+    game::PelnoFramework::Reset();
+    ads = std::make_shared<game::ScriptedAdBackend>();
+    game::PelnoFramework::SetAdBackend(ads);
+    auto& s = game::PelnoFramework::MutableSettings();
+    s.hasAdOnDialogEvent = s.hasAdOnActionEvent = s.hasAdOnResultEvent = s.hasAdOnAnswerButton = false;
+  }
+  ~StoryFixture() override {
+    game::PelnoFramework::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+
+  static eng::AssetRef<game::StoryData> Story(const std::string& path) {
+    return {path, eng::Engine::Current().assets().Load<game::StoryData>(path)};
+  }
+
+  // The services of a game scene, with one setup holding `storyFiles`.
+  void StartServices(const std::vector<std::string>& storyFiles) {
+    auto setup = std::make_shared<game::StorySetup>();
+    setup->id = "default";
+    for (const auto& file : storyFiles) setup->stories.push_back(Story(file));
+    holder = Make("Services");
+    holder->SetActive(false);
+    holder->AddComponent<game::SaveService>();
+    holder->AddComponent<game::GameService>();
+    holder->AddComponent<game::DataService>();
+    levels = holder->AddComponent<game::LevelService>();
+    levels->storySets = {eng::AssetRef<game::StorySetup>(setup)};
+    stream = holder->AddComponent<game::LSService>();
+    events = holder->AddComponent<game::LSEventService>();
+    runner = holder->AddComponent<game::ResultActionCall>();
+    holder->SetActive(true);
+    presenter = std::make_shared<game::HeadlessStoryPresenter>();
+    events->SetPresenter(presenter);
+  }
+
+  // Plays the current story to its end (or until nothing more can happen).
+  std::vector<std::string> Play(const std::string& file, std::vector<int> answers, double maxSeconds = 30) {
+    StartServices({file});
+    return PlayCurrent(std::move(answers), maxSeconds);
+  }
+
+  std::vector<std::string> PlayCurrent(std::vector<int> answers, double maxSeconds = 30) {
+    presenter->autoCloseResults = true;
+    events->StartStory();
+    std::size_t next = 0;
+    for (int frame = 0; frame < static_cast<int>(maxSeconds * 60); ++frame) {
+      if (presenter->levelCompleteCount + presenter->levelFailCount > 0) break;
+      if (presenter->OpenDialog() && next < answers.size() && presenter->Choose(static_cast<std::size_t>(answers[next])))
+        ++next;
+      RunFrames(1);
+    }
+    return presenter->transcript;
+  }
+
+  game::GameService* Game() { return game::Pelno::GetService<game::GameService>(); }
+  game::DataService* Data() { return game::Pelno::GetService<game::DataService>(); }
+  game::LiveStreamData& StreamData() { return stream->GetLiveStreamData(); }
+
+  std::filesystem::path dataDir;
+  std::shared_ptr<game::ScriptedAdBackend> ads;
+  eng::SceneObject* holder = nullptr;
+  game::LevelService* levels = nullptr;
+  game::LSService* stream = nullptr;
+  game::LSEventService* events = nullptr;
+  game::ResultActionCall* runner = nullptr;
+  std::shared_ptr<game::HeadlessStoryPresenter> presenter;
+};
+
+} // namespace story_tests

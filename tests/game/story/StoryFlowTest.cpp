@@ -1,0 +1,252 @@
+// Story runs as transcripts: a story file, the answers given, and what the
+// player saw, from the first dialog to the end of the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "StoryFixture.h"
+#include "engine/core/Time.h"
+#include "game/story/DialogEvent.h"
+
+using story_tests::StoryFixture;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct Transcript {
+  const char* name;
+  const char* file;
+  std::vector<int> answers;
+  Lines expected;
+};
+
+class StoryTranscript : public StoryFixture, public ::testing::WithParamInterface<Transcript> {};
+
+TEST_P(StoryTranscript, PlaysAsWritten) {
+  const auto& t = GetParam();
+  EXPECT_EQ(Play(t.file, t.answers), t.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, StoryTranscript,
+    ::testing::Values(
+        Transcript{"PositiveAnswerWins", "story/answers.json", {0},
+                   {"dialog 'ask': Go?", "answer 'ask': Yes", "level complete"}},
+        Transcript{"NegativeAnswerFails", "story/answers.json", {1},
+                   {"dialog 'ask': Go?", "answer 'ask': No", "level fail"}},
+        // OnPositive before anything gave an outcome is skipped; the inner
+        // dialog's outcome is carried and decides the rest and the run.
+        Transcript{"CarriedPositive", "story/conditions.json", {0, 0},
+                   {"dialog 'ask': Start?", "answer 'ask': Start", "dialog 'inner': Sure?", "answer 'inner': Sure",
+                    "result 'after_yes': after yes", "level complete"}},
+        Transcript{"CarriedNegative", "story/conditions.json", {0, 1},
+                   {"dialog 'ask': Start?", "answer 'ask': Start", "dialog 'inner': Sure?",
+                    "answer 'inner': Not sure", "result 'after_no': after no", "level fail"}},
+        // Result pop-ups give no outcome (the empty one is skipped with an
+        // error): the answer's own isPositive decides.
+        Transcript{"ResultsKeepAnswerOutcome", "story/results_only.json", {0},
+                   {"dialog 'ask': Read the news?", "answer 'ask': Read", "result 'news': news", "level complete"}},
+        Transcript{"ResultsKeepNegativeAnswer", "story/results_only.json", {1},
+                   {"dialog 'ask': Read the news?", "answer 'ask': Skip", "result 'news': news", "level fail"}},
+        // Every next action of an action event runs in order whatever its
+        // status; the last one (a result) gives none: a loss.
+        Transcript{"ActionRunsAllNextActions", "story/actions.json", {0},
+                   {"result 'first': first", "dialog 'choice': Choose", "answer 'choice': Fine", "result 'last': last",
+                    "level fail"}},
+        // Action events that finish inside OnEvent, with and without commands.
+        Transcript{"InstantActionsComplete", "story/instant.json", {0},
+                   {"dialog 'ask': Cheer?", "answer 'ask': Cheer", "result 'done': done", "level complete"}},
+        Transcript{"InstantInitialActionEndsRun", "story/instant_initial.json", {}, {"level fail"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StoryFlow : public StoryFixture {};
+
+TEST_F(StoryFlow, ResultPopupWithoutTextLogsAndContinues) {
+  Play("story/results_only.json", {0});
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "There is no text in ResultPopupEvent"));
+  EXPECT_EQ(presenter->levelCompleteCount, 1);
+}
+
+TEST_F(StoryFlow, RunEndAdvancesAndSavesStoryIndexOnlyOnWin) {
+  Play("story/answers.json", {0});
+  EXPECT_EQ(Game()->CurrentGameState(), game::GameState::Won);
+  EXPECT_EQ(levels->CurrentStoryIndex(), 1);
+  auto* save = game::Pelno::GetService<game::SaveService>();
+  EXPECT_EQ(save->Get<int>("Pelno.LevelService.CurrentStoryIndex", -1), 1);
+  std::ifstream file(game::SaveService::SavePath());
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("Pelno.LevelService.CurrentStoryIndex"), std::string::npos);
+}
+
+TEST_F(StoryFlow, FailKeepsStoryIndex) {
+  Play("story/answers.json", {1});
+  EXPECT_EQ(Game()->CurrentGameState(), game::GameState::Failed);
+  EXPECT_EQ(levels->CurrentStoryIndex(), 0);
+}
+
+TEST_F(StoryFlow, ActiveEventIsTheInitialEventUntilTheRunEnds) {
+  StartServices({"story/conditions.json"});
+  std::vector<bool> changes;
+  events->OnEventAvailabilityChange.Subscribe([&](bool active) { changes.push_back(active); });
+  events->StartStory();
+  ASSERT_TRUE(events->hasActiveEvent());
+  EXPECT_EQ(events->activeEvent()->eventId, "ask");
+  presenter->autoCloseResults = true;
+  ASSERT_TRUE(presenter->Choose(0));
+  EXPECT_EQ(events->activeEvent()->eventId, "ask"); // the inner dialog is not made active
+  ASSERT_TRUE(presenter->Choose(0));
+  EXPECT_FALSE(events->hasActiveEvent());
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StoryFlow, RecursiveDialogDisablesTheChosenSlotUntilPositive) {
+  StartServices({"story/recursive.json"});
+  presenter->autoCloseResults = true;
+  events->StartStory();
+  ASSERT_EQ(presenter->Slots().size(), 3u); // indexes 0, 1, 2; one variant of slot 0
+  ASSERT_TRUE(presenter->Choose(0));
+  // Asked again with both variants of slot 0 disabled; the run goes on.
+  ASSERT_TRUE(presenter->OpenDialog());
+  EXPECT_EQ(presenter->Slots()[0].kind, game::AnswerButtonKind::Disabled);
+  EXPECT_EQ(presenter->Slots()[2].kind, game::AnswerButtonKind::Rewarded);
+  for (const auto& r : presenter->OpenDialog()->responses) EXPECT_EQ(r.isSelected, r.index == 0);
+  EXPECT_FALSE(presenter->Choose(0));
+  EXPECT_EQ(presenter->levelFailCount, 0);
+  ASSERT_TRUE(presenter->Choose(1));
+  EXPECT_EQ(presenter->levelCompleteCount, 1);
+  EXPECT_EQ(std::count(presenter->transcript.begin(), presenter->transcript.end(), "result 'knock': knock knock"), 1);
+}
+
+TEST_F(StoryFlow, RewardedAnswerNeedsAWatchedVideo) {
+  StartServices({"story/recursive.json"});
+  events->StartStory();
+  ads->watchRewarded = false;
+  ASSERT_TRUE(presenter->Choose(2));
+  EXPECT_TRUE(presenter->OpenDialog()); // still open, another choice possible
+  EXPECT_EQ(ads->Placements(game::ScriptedAdBackend::Kind::Rewarded),
+            std::vector<std::string>{"dialog_recursive_door_rewarded"});
+  ads->watchRewarded = true;
+  ASSERT_TRUE(presenter->Choose(2));
+  EXPECT_EQ(presenter->levelCompleteCount, 1);
+}
+
+TEST_F(StoryFlow, ActionStepCompletesAfterTheLongestCommandInScaledTime) {
+  StartServices({"story/actions.json"});
+  events->StartStory();
+  EXPECT_FLOAT_EQ(StreamData().happinessValue(), 0.6f); // at once: 0.5 + 0.1
+  RunFor(1.9);
+  EXPECT_EQ(presenter->OpenResults(), 0u);
+  RunFor(0.2);
+  EXPECT_EQ(presenter->OpenResults(), 1u);
+}
+
+TEST_F(StoryFlow, FasterGameTimeShortensCommandWaits) {
+  StartServices({"story/actions.json"});
+  eng::Time::SetTimeScale(2);
+  events->StartStory();
+  RunFor(0.9);
+  EXPECT_EQ(presenter->OpenResults(), 0u);
+  RunFor(0.2);
+  EXPECT_EQ(presenter->OpenResults(), 1u);
+  eng::Time::SetTimeScale(1);
+}
+
+TEST_F(StoryFlow, FailingCommandIsReportedAndHoldsTheStory) {
+  StartServices({"story/broken_command.json"});
+  presenter->autoCloseResults = true;
+  events->StartStory();
+  RunFor(5);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "Story 'broken_command' event 'start': command 'AddHapiness' failed: "
+                                            "unknown command 'AddHapiness'"));
+  EXPECT_FLOAT_EQ(StreamData().watcherPleasure(), 0.4f); // the other command ran
+  EXPECT_TRUE(events->hasActiveEvent());
+  EXPECT_TRUE(presenter->transcript.empty());
+}
+
+// ---- Advert gate ----------------------------------------------------------------
+
+struct Gate {
+  const char* name;
+  const char* file;
+  const char* eventId;
+  const char* placement;
+};
+
+class AdvertGate : public StoryFixture, public ::testing::WithParamInterface<Gate> {
+protected:
+  void Switch(bool on) {
+    auto& s = game::PelnoFramework::MutableSettings();
+    const std::string p = GetParam().placement;
+    (p == "dialog_interstitial" ? s.hasAdOnDialogEvent : p == "action_interstitial" ? s.hasAdOnActionEvent
+                                                                                    : s.hasAdOnResultEvent) = on;
+  }
+  void Raise() {
+    auto story = Story(GetParam().file);
+    events->RaiseOnEvent(events->OnEvent(*story->events.Find(GetParam().eventId)));
+  }
+  int fired = 0;
+};
+
+TEST_P(AdvertGate, OnHandlesTheEventOnlyWhenTheAdvertCloses) {
+  StartServices({GetParam().file});
+  Switch(true);
+  ads->holdAds = true;
+  events->OnEventFired.Subscribe([&](game::ScripableObjectEvent&) { ++fired; });
+  Raise();
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(ads->Placements(game::ScriptedAdBackend::Kind::Interstitial), std::vector<std::string>{GetParam().placement});
+  ads->CompleteInterstitial();
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, GetParam().placement));
+}
+
+TEST_P(AdvertGate, OffHandlesTheEventInTheRaisingCall) {
+  StartServices({GetParam().file});
+  Switch(false);
+  events->OnEventFired.Subscribe([&](game::ScripableObjectEvent&) { ++fired; });
+  Raise();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(ads->Count(game::ScriptedAdBackend::Kind::Interstitial), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AdvertGate,
+                         ::testing::Values(Gate{"Dialog", "story/answers.json", "ask", "dialog_interstitial"},
+                                           Gate{"Action", "story/instant_initial.json", "cheer", "action_interstitial"},
+                                           Gate{"Result", "story/results_only.json", "news", "result_interstitial"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoryFlow, RecursiveDialogPassesTheDialogGateAgain) {
+  StartServices({"story/recursive.json"});
+  game::PelnoFramework::MutableSettings().hasAdOnDialogEvent = true;
+  presenter->autoCloseResults = true;
+  events->StartStory();
+  ASSERT_TRUE(presenter->Choose(0));
+  EXPECT_EQ(ads->Placements(game::ScriptedAdBackend::Kind::Interstitial),
+            (std::vector<std::string>{"dialog_interstitial", "dialog_interstitial"}));
+}
+
+TEST_F(StoryFlow, RegularAnswerWaitsForTheAnswerAdvert) {
+  StartServices({"story/answers.json"});
+  game::PelnoFramework::MutableSettings().hasAdOnAnswerButton = true;
+  ads->holdAds = true;
+  events->StartStory();
+  ASSERT_TRUE(presenter->Choose(0));
+  EXPECT_EQ(presenter->levelCompleteCount, 0);
+  ads->CompleteInterstitial();
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "answer_interstitial"));
+  EXPECT_EQ(presenter->levelCompleteCount, 1);
+}
+
+TEST_F(StoryFlow, ActionFinishedBeforeItsAdvertContinuesAfterIt) {
+  StartServices({"story/instant_initial.json"});
+  game::PelnoFramework::MutableSettings().hasAdOnActionEvent = true;
+  ads->holdAds = true;
+  events->StartStory();
+  EXPECT_FLOAT_EQ(StreamData().watcherPleasure(), 0.5f); // commands do not wait for the advert
+  EXPECT_EQ(presenter->levelFailCount, 0);               // the outcome does
+  ads->CompleteInterstitial();
+  EXPECT_EQ(presenter->levelFailCount, 1);
+}
+
+} // namespace
