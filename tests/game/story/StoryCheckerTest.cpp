@@ -1,0 +1,169 @@
+// The story checker (streamer-lint) on the shipped content and on broken
+// copies of it, each in a temporary folder of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/story/StoryChecker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoryCheckerTest : public ::testing::Test {
+protected:
+  StoryCheckerTest() {
+    eng::Log::SetConsoleEnabled(false);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) / (std::string("streamer_lint_") + info->name());
+    fs::remove_all(dir);
+    fs::copy(fs::path(STREAMER_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+    config.contentRoot = dir.string();
+  }
+  ~StoryCheckerTest() override { fs::remove_all(dir); }
+
+  std::string Read(const std::string& rel) const {
+    std::ifstream in(dir / rel);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void Write(const std::string& rel, const std::string& text) const { std::ofstream(dir / rel) << text; }
+  void Replace(const std::string& rel, const std::string& from, const std::string& to) const {
+    std::string text = Read(rel);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    Write(rel, text.replace(at, from.size(), to));
+  }
+
+  std::vector<std::string> Check(bool fix = false) {
+    eng::Engine engine(config);
+    game::StoryChecker checker(dir.string());
+    issues = checker.CheckAll(fix);
+    dot = checker.Dot();
+    std::vector<std::string> lines;
+    for (const auto& i : issues)
+      if (!i.warning) lines.push_back(i.Line());
+    return lines;
+  }
+  std::string File(const char* rel) const { return (dir / rel).string(); }
+
+  fs::path dir;
+  eng::EngineConfig config;
+  std::vector<game::StoryIssue> issues;
+  std::string dot;
+};
+
+TEST_F(StoryCheckerTest, ShippedContentIsClean) {
+  EXPECT_EQ(Check(), std::vector<std::string>{});
+  EXPECT_FALSE(game::StoryChecker::HasErrors(issues));
+}
+
+TEST_F(StoryCheckerTest, MisspelledCommandNamesFileStoryEventAndCommand) {
+  Replace("stories/power_cut.json", "\"AddHappiness\"", "\"AddHapiness\"");
+  EXPECT_EQ(Check(), std::vector<std::string>{File("stories/power_cut.json") +
+                                              ": error: story 'power_cut' event 'blackout': unknown command 'AddHapiness'"});
+  EXPECT_TRUE(game::StoryChecker::HasErrors(issues));
+}
+
+TEST_F(StoryCheckerTest, ReportsEachKindOfFaultOnce) {
+  const std::string story = R"({
+    "type": "StoryData", "storyID": "faulty", "storyName": "Faulty", "initialEvent": "ask",
+    "events": {
+      "ask": { "type": "DialogEvent", "dialogID": "ask", "texts": ["?"],
+        "responses": [ { "index": 0, "texts": ["go"], "isPositive": true,
+          "nextActions": [ { "scriptable": "act", "resultStatusType": "OnBoth" },
+                           { "scriptable": "gone", "resultStatusType": "OnBoth" } ] } ] },
+      "act": { "type": "ResultActionEvent",
+        "resultFunctions": [
+          { "functionToCall": "SetHappiness", "parameters": [ { "parameterName": "amount", "description": "Single", "value": "0,5" } ] },
+          { "functionToCall": "WaitWhile", "parameters": [ { "parameterName": "time", "description": "Single", "value": "1" } ] }
+        ],
+        "nextActions": [ { "scriptable": "empty", "resultStatusType": "OnBoth" } ] },
+      "empty": { "type": "ResultPopupEvent", "texts": [] },
+      "silent": { "type": "DialogEvent", "dialogID": "silent", "responses": [] },
+      "act": { "type": "ResultPopupEvent", "texts": ["twice"] }
+    }
+  })";
+  Write("stories/faulty.json", story);
+  const std::string f = File("stories/faulty.json") + ": error: story 'faulty' event ";
+  auto lines = Check();
+  std::sort(lines.begin(), lines.end());
+  std::vector<std::string> expected = {
+      f + "'act': event id is used more than once",
+      f + "'ask': next action names no event 'gone'",
+      f + "'empty': event is unreachable from the initial event 'ask'",
+      f + "'empty': result pop-up has no texts",
+      f + "'silent': dialog has no responses",
+      f + "'silent': event is unreachable from the initial event 'ask'",
+  };
+  // The later "act" (a result pop-up) is the one kept; rename it to see the
+  // faults of the action event.
+  EXPECT_EQ(lines, expected);
+
+  Replace("stories/faulty.json", R"("act": { "type": "ResultPopupEvent", "texts": ["twice"] })",
+          R"("spare": { "type": "ResultPopupEvent", "texts": ["spare"] })");
+  lines = Check();
+  std::sort(lines.begin(), lines.end());
+  expected = {
+      f + "'act': command 'SetHappiness': parameter 'amount': '0,5' is not a Single",
+      f + "'act': command 'WaitWhile': parameter 'duration' (Single) is missing",
+      f + "'act': command 'WaitWhile': parameter 'time' (Single) matches no parameter of the command",
+      f + "'ask': next action names no event 'gone'",
+      f + "'empty': result pop-up has no texts",
+      f + "'silent': dialog has no responses",
+      f + "'silent': event is unreachable from the initial event 'ask'",
+      f + "'spare': event is unreachable from the initial event 'ask'",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(StoryCheckerTest, FixRefreshesParametersAndFillsBlankIds) {
+  Replace("stories/first_stream.json", R"("storyID": "first_stream")", R"("storyID": "")");
+  Replace("stories/first_stream.json",
+          R"([ { "parameterName": "percentage", "description": "Single", "value": "20" } ])",
+          R"([ { "parameterName": "percentage", "description": "Single", "value": "20" },
+               { "parameterName": "old", "description": "Int32", "value": "1" } ])");
+  Replace("stories/first_stream.json", R"([ { "parameterName": "duration", "description": "Single", "value": "1.5" } ])",
+          "[]");
+  Replace("stories/first_stream.json", R"("dialogID": "first_stream_intro",)", "");
+  EXPECT_FALSE(Check().empty());
+
+  EXPECT_EQ(Check(/*fix=*/true), std::vector<std::string>{"" + File("stories/first_stream.json") +
+                                                          ": error: story 'first_stream' event 'warm_up': command "
+                                                          "'WaitWhile': parameter 'duration': '' is not a Single"});
+  const std::string fixed = Read("stories/first_stream.json");
+  EXPECT_NE(fixed.find(R"("storyID": "first_stream")"), std::string::npos);
+  EXPECT_NE(fixed.find(R"("dialogID": "intro")"), std::string::npos);
+  EXPECT_NE(fixed.find(R"("value": "20")"), std::string::npos); // kept
+  EXPECT_EQ(fixed.find("\"old\""), std::string::npos);          // dropped
+  EXPECT_NE(fixed.find(R"("parameterName": "duration")"), std::string::npos);
+  // Authors' key order is kept.
+  EXPECT_LT(fixed.find("\"type\""), fixed.find("\"storyID\""));
+  EXPECT_LT(fixed.find("\"storyID\""), fixed.find("\"events\""));
+}
+
+TEST_F(StoryCheckerTest, SetupNamingAMissingStory) {
+  Replace("story_setups/default.json", "stories/power_cut.json", "stories/power_out.json");
+  EXPECT_EQ(Check(), std::vector<std::string>{File("story_setups/default.json") +
+                                              ": error: story setup 'default': no story file 'stories/power_out.json'"});
+}
+
+TEST_F(StoryCheckerTest, GraphHasEventsAndLabelledNextActions) {
+  Check();
+  EXPECT_NE(dot.find("digraph stories {"), std::string::npos);
+  EXPECT_NE(dot.find(R"("power_cut/blackout" [label="blackout\naction", shape=ellipse, peripheries=2];)"),
+            std::string::npos);
+  EXPECT_NE(dot.find(R"("power_cut/blackout" -> "power_cut/lights_out" [label="OnBoth"];)"), std::string::npos);
+  EXPECT_NE(dot.find(R"("pizza_courier/doorbell" -> "pizza_courier/chat_bored" [label="answer 0: OnBoth"];)"),
+            std::string::npos);
+  EXPECT_NE(dot.find(R"("pizza_courier/doorbell" -> "pizza_courier/chat_loves_it" [label="answer 1: OnPositive"];)"),
+            std::string::npos);
+}
+
+} // namespace
