@@ -7,7 +7,7 @@
 
 namespace eng::detail {
 
-inline float EaseCurve(Ease ease, float t) {
+[[gnu::always_inline]] inline float EaseCurve(Ease ease, float t) {
   // Every curve is pinned at the ends: the exponential and elastic forms
   // only approach 0 and 1.
   if (t <= 0.0f) return 0.0f;

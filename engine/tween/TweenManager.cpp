@@ -92,9 +92,10 @@ struct TweenSlot {
   ValueKind kind = ValueKind::Float;
   TweenMode mode = TweenMode::To;
   const LifeToken* life = nullptr; // the target's token, kept alive by TweenCold::target
+  float inv = 0;                   // 1 / c.duration, 0 for an empty loop
   float from[4] = {0, 0, 0, 0};
   float to[4] = {0, 0, 0, 0};
-  std::function<void(const float*)> set;
+  detail::Setter set;
 };
 
 struct TweenCold : Common {
@@ -309,6 +310,7 @@ struct TweenManager::Impl {
     std::copy(spec.end, spec.end + 4, x.arg);
     std::copy(spec.end, spec.end + 4, s.to);
     s.c.duration = NonNegative(spec.duration, "duration");
+    s.inv = s.c.duration > 0 ? 1.0f / s.c.duration : 0.0f;
     x.vibrato = std::max(1, spec.vibrato);
     x.elasticity = Clamp01(spec.elasticity);
     x.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
@@ -390,6 +392,7 @@ struct TweenManager::Impl {
     if (!(s.c.flags & kSpeedBased)) return;
     const float speed = s.c.duration;
     s.c.duration = speed > 0 ? Distance(s.kind, s.from, s.to) / speed : 0;
+    s.inv = s.c.duration > 0 ? 1.0f / s.c.duration : 0.0f;
     if (speed <= 0) Log::Warning(fmt::format("Tween speed {} is not positive; the tween ends at once", speed));
     s.c.flags &= ~kSpeedBased;
   }
@@ -439,7 +442,7 @@ struct TweenManager::Impl {
     const float t = s.c.duration > 0 ? Clamp01(s.c.pos / s.c.duration) : 1.0f;
     const bool backwards = s.c.loopType == LoopType::Yoyo && (s.c.loop & 1);
     const float e = detail::EaseCurve(s.c.ease, backwards ? 1.0f - t : t);
-    float v[4];
+    float v[4] = {0, 0, 0, 0};
     if (s.mode == TweenMode::To && s.kind == ValueKind::Float) {
       v[0] = s.from[0] + (s.to[0] - s.from[0]) * e;
       if (s.c.loopType == LoopType::Incremental) v[0] += static_cast<float>(s.c.loop) * (s.to[0] - s.from[0]);
@@ -1001,12 +1004,11 @@ struct TweenManager::Impl {
       Apply(i);
       return;
     }
-    const float t = p / s.c.duration;
+    const float t = p * s.inv;
     const bool backwards = s.c.loopType == LoopType::Yoyo && (s.c.loop & 1);
     float e = detail::EaseCurve(s.c.ease, backwards ? 1.0f - t : t);
     if (s.c.loopType == LoopType::Incremental) e += static_cast<float>(s.c.loop);
-    const float v = s.from[0] + (s.to[0] - s.from[0]) * e;
-    s.set(&v);
+    s.set(s.from[0] + (s.to[0] - s.from[0]) * e);
   }
 
   template <class F>

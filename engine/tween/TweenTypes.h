@@ -3,6 +3,7 @@
 // ids, handle references and the value types a tween can animate.
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -96,13 +97,83 @@ concept Tweenable = requires { TweenValue<T>::kind; };
 template <class G>
 using ValueOf = std::remove_cvref_t<std::invoke_result_t<G&>>;
 
+// A tween's setter with its type erased: one indirect call that takes the
+// value's four floats in registers, the callable kept inline when it is
+// small. Move-only.
+class Setter {
+public:
+  Setter() = default;
+  template <class F>
+  static Setter Make(F&& fn) {
+    using D = std::decay_t<F>;
+    Setter s;
+    if constexpr (Inline<D>()) new (s.buf_) D(std::forward<F>(fn));
+    else *reinterpret_cast<D**>(s.buf_) = new D(std::forward<F>(fn));
+    s.call_ = [](void* buf, float a, float b, float c, float d) {
+      const float v[4] = {a, b, c, d};
+      (*Get<D>(buf))(v);
+    };
+    s.manage_ = [](void* dst, void* src) {
+      if constexpr (Inline<D>()) {
+        if (dst) new (dst) D(std::move(*Get<D>(src)));
+        Get<D>(src)->~D();
+      } else if (dst) {
+        *reinterpret_cast<D**>(dst) = Get<D>(src);
+      } else {
+        delete Get<D>(src);
+      }
+    };
+    return s;
+  }
+  Setter(Setter&& o) noexcept { Take(o); }
+  Setter& operator=(Setter&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      Take(o);
+    }
+    return *this;
+  }
+  Setter(const Setter&) = delete;
+  Setter& operator=(const Setter&) = delete;
+  ~Setter() { Reset(); }
+
+  explicit operator bool() const { return call_ != nullptr; }
+  void operator()(const float* v) { call_(buf_, v[0], v[1], v[2], v[3]); }
+  void operator()(float v) { call_(buf_, v, 0, 0, 0); }
+
+private:
+  template <class D>
+  static constexpr bool Inline() {
+    return sizeof(D) <= sizeof(void*) * 2 && alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
+  }
+  template <class D>
+  static D* Get(void* buf) {
+    if constexpr (Inline<D>()) return std::launder(reinterpret_cast<D*>(buf));
+    else return *reinterpret_cast<D**>(buf);
+  }
+  void Take(Setter& o) {
+    if (!o.call_) return;
+    o.manage_(buf_, o.buf_);
+    call_ = o.call_, manage_ = o.manage_;
+    o.call_ = nullptr, o.manage_ = nullptr;
+  }
+  void Reset() {
+    if (manage_) manage_(nullptr, buf_);
+    call_ = nullptr, manage_ = nullptr;
+  }
+
+  void (*call_)(void*, float, float, float, float) = nullptr;
+  void (*manage_)(void* dst, void* src) = nullptr; // moves src into dst, or destroys src when dst is null
+  alignas(void*) unsigned char buf_[sizeof(void*) * 2];
+};
+
 // Everything a new tween is made from; the Tweens:: functions fill it.
 struct TweenSpec {
   ValueKind kind = ValueKind::Float;
   TweenMode mode = TweenMode::To;
   Ref<Object> target;
   std::function<void(float*)> get;       // writes the current value
-  std::function<void(const float*)> set; // applies a value
+  Setter set;                            // applies a value
   float end[4] = {0, 0, 0, 0};           // end value, delta (By), punch or shake strength
   float duration = 0;                    // seconds
   int vibrato = 10;                      // punch and shake
@@ -118,7 +189,7 @@ TweenSpec MakeSpec(Ref<Object> target, G&& getter, S&& setter, const T& end, flo
   spec.kind = TweenValue<T>::kind;
   spec.target = std::move(target);
   spec.get = [g = std::forward<G>(getter)](float* out) mutable { TweenValue<T>::Write(g(), out); };
-  spec.set = [s = std::forward<S>(setter)](const float* in) mutable { s(TweenValue<T>::Read(in)); };
+  spec.set = Setter::Make([s = std::forward<S>(setter)](const float* in) mutable { s(TweenValue<T>::Read(in)); });
   TweenValue<T>::Write(end, spec.end);
   spec.duration = duration;
   return spec;
