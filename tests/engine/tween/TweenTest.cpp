@@ -374,3 +374,28 @@ TEST_F(TweenTest, CapacityIsSettable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TweenTest, ValueTweenHandsEachStepOver) {
+  float shown = -1;
+  Tweens::Value(nullptr, 0.0f, 10.0f, 1, [&](float v) { shown = v; }).SetEase(Ease::Linear);
+  RunFor(0.5);
+  EXPECT_NEAR(shown, 5, 1e-2f);
+  RunFor(0.5);
+  EXPECT_EQ(shown, 10);
+}
+
+TEST_F(TweenTest, GotoJumpsAndPauses) {
+  Tween t = Float(1, 1).SetLoops(2, LoopType::Yoyo);
+  t.Goto(1.25f);
+  EXPECT_NEAR(value, 0.75f, 1e-5f);
+  EXPECT_FALSE(t.IsPlaying());
+  RunFor(0.5);
+  EXPECT_NEAR(value, 0.75f, 1e-5f);
+  t.Play();
+  RunFor(0.25);
+  EXPECT_NEAR(value, 0.5f, 1e-3f);
+}
+
+} // namespace
