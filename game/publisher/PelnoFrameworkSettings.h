@@ -20,7 +20,7 @@ public:
   ENG_TYPE(PelnoFrameworkSettings)
 
   // ---- Switches the game reads ------------------------------------------------
-  std::string activeGameSetup = "default"; ///< Story setup id to play (Part of story choice).
+  std::string activeGameSetup = "default"; ///< Id of the story setup the game plays.
   bool hasAdOnGameSceneReload = true;      ///< Full-screen ad when the game scene reloads.
   bool hasAdOnDialogEvent = true;          ///< Full-screen ad before a dialog event.
   bool hasAdOnActionEvent = true;          ///< Full-screen ad before an action event.

@@ -6,6 +6,11 @@
 
 namespace game {
 
+void SimulatedAdBackend::Initialize() {
+  PelnoFramework::OnRewardedAvailabilityChanged.Raise(HasRewardedVideo());
+  AnnounceAvailability();
+}
+
 bool SimulatedAdBackend::IsInterstitialDue() const {
   const auto& s = PelnoFramework::Settings();
   return !IsShowing() && sinceInterstitial_ >= s.interstitialIntervalSeconds &&
@@ -36,11 +41,20 @@ void SimulatedAdBackend::ShowRewardedVideo(const std::string& placement, std::fu
 
 void SimulatedAdBackend::OnGamePlayed(bool mayShowAd) {
   if (mayShowAd) ++gamesSinceInterstitial_;
+  AnnounceAvailability();
+}
+
+void SimulatedAdBackend::AnnounceAvailability() {
+  const bool due = IsInterstitialDue();
+  if (due == announcedDue_) return;
+  announcedDue_ = due;
+  PelnoFramework::OnInterstitialAvailabilityChanged.Raise(due);
 }
 
 void SimulatedAdBackend::Tick(float unscaledDelta) {
   if (!IsShowing()) {
     sinceInterstitial_ += unscaledDelta;
+    AnnounceAvailability();
     return;
   }
   panel_.remainingSeconds = std::max(0.0f, panel_.remainingSeconds - unscaledDelta);
@@ -50,6 +64,7 @@ void SimulatedAdBackend::Tick(float unscaledDelta) {
 
 void SimulatedAdBackend::Open(Kind kind, const std::string& placement, float seconds) {
   panel_ = Panel{kind, placement, std::max(seconds, 0.0f)};
+  AnnounceAvailability();
   PelnoLog::Debug("Ads", "Showing the simulated ad for " + placement);
   OnPanelChanged.Raise(panel_);
 }

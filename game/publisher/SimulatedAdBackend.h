@@ -6,6 +6,7 @@
 // screen ads are paced: one shows only when interstitialIntervalSeconds have
 // passed since the last one and interstitialGamesBetween story runs have
 // ended since (the first is due at once); otherwise the caller goes on at once.
+// OnInterstitialAvailabilityChanged follows whether a full-screen ad is due.
 // The panel's drawing is left to whoever listens to OnPanelChanged, so the
 // logic runs the same headless.
 #include <limits>
@@ -24,6 +25,7 @@ public:
     float remainingSeconds = 0; ///< Countdown left. [seconds, >= 0]
   };
 
+  void Initialize() override;
   void ShowInterstitial(const std::string& placement, std::function<void()> onClosed) override;
   void ShowRewardedVideo(const std::string& placement, std::function<void(bool)> onDone) override;
   bool HasRewardedVideo() const override { return panel_.kind == Kind::None; }
@@ -42,7 +44,9 @@ public:
 private:
   void Open(Kind kind, const std::string& placement, float seconds);
   void Finish(bool watched);
+  void AnnounceAvailability(); // raises OnInterstitialAvailabilityChanged on a change
 
+  bool announcedDue_ = false;
   Panel panel_;
   std::function<void()> interstitialDone_;
   std::function<void(bool)> rewardedDone_;

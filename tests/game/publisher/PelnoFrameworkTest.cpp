@@ -219,6 +219,18 @@ TEST_F(SimulatedAdsTest, FullScreenAdsArePacedByTheMinimumInterval) {
   EXPECT_EQ(sim->panel().placement, "result_interstitial");
 }
 
+TEST_F(SimulatedAdsTest, InterstitialAvailabilityFollowsThePacing) {
+  std::vector<bool> seen;
+  auto conn = PelnoFramework::OnInterstitialAvailabilityChanged.Subscribe([&](bool due) { seen.push_back(due); });
+  sim->Initialize();
+  PelnoFramework::ShowInterstitial("dialog_interstitial", [] {});
+  Tick(5.1 + 29);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  Tick(1.1);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+  conn.Disconnect();
+}
+
 TEST_F(SimulatedAdsTest, FullScreenAdsWaitForTheConfiguredNumberOfStoryRuns) {
   settings().interstitialIntervalSeconds = 0;
   settings().interstitialGamesBetween = 2;
