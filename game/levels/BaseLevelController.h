@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "game/levels/ILevel.h"
 #include "game/levels/ILevelController.h"
 
 namespace game {

@@ -64,15 +64,20 @@ protected:
     for (const auto& file : storyFiles) setup->stories.push_back(Story(file));
     holder = Make("Services");
     holder->SetActive(false);
+    holder->AddComponent<game::Pelno>();
     holder->AddComponent<game::SaveService>();
     holder->AddComponent<game::GameService>();
     holder->AddComponent<game::DataService>();
-    levels = holder->AddComponent<game::LevelService>();
-    levels->storySets = {eng::AssetRef<game::StorySetup>(setup)};
     stream = holder->AddComponent<game::LSService>();
     events = holder->AddComponent<game::LSEventService>();
     runner = holder->AddComponent<game::ResultActionCall>();
     holder->SetActive(true);
+    // On its own object, so a test can destroy and re-create it alone.
+    auto* levelsObject = Make("Levels");
+    levelsObject->SetActive(false);
+    levels = levelsObject->AddComponent<game::LevelService>();
+    levels->storySets = {eng::AssetRef<game::StorySetup>(setup)};
+    levelsObject->SetActive(true);
     presenter = std::make_shared<game::HeadlessStoryPresenter>();
     events->SetPresenter(presenter);
   }

@@ -1,0 +1,147 @@
+// The level service in a game scene: the active setup, the current story
+// across restarts, levels loaded by id, play counts and the level label.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "game/levels/LevelIndicatorHandler.h"
+#include "game/levels/TemplateLevelController.h"
+#include "game/story/StoryFixture.h"
+
+using story_tests::StoryFixture;
+
+namespace {
+
+class LevelServiceTest : public StoryFixture {
+protected:
+  std::shared_ptr<game::StorySetup> Setup(const char* id, std::vector<std::string> files) {
+    auto setup = std::make_shared<game::StorySetup>();
+    setup->id = id;
+    for (const auto& f : files) setup->stories.push_back(Story(f));
+    return setup;
+  }
+  // A level service on its own object (with a level controller below it),
+  // next to the other services.
+  game::LevelService* NewLevelService(std::vector<std::shared_ptr<game::StorySetup>> setups, bool miniGames = false) {
+    auto* object = Make("Levels");
+    object->SetActive(false);
+    auto* service = object->AddComponent<game::LevelService>();
+    for (auto& s : setups) service->storySets.push_back(eng::AssetRef<game::StorySetup>(s));
+    if (miniGames)
+      service->miniGamesSet = {"story/levels/minigames.json", engine.assets().Load<game::LevelSet>("story/levels/minigames.json")};
+    controller = object->CreateChild("Controller")->AddComponent<game::TemplateLevelController>();
+    object->SetActive(true);
+    return service;
+  }
+  game::TemplateLevelController* controller = nullptr;
+};
+
+TEST_F(LevelServiceTest, ActiveSetupByPublisherSettingElseTheFirst) {
+  StartServices({"story/answers.json"});
+  eng::Destroy(&levels->object());
+  RunFrames(1);
+  game::PelnoFramework::MutableSettings().activeGameSetup = "second";
+  auto* chosen = NewLevelService({Setup("first", {"story/answers.json"}), Setup("second", {"story/recursive.json"})});
+  EXPECT_EQ(chosen->CurrentStory()->StoryID(), "recursive");
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Active story set is second"));
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Current level is null. Can not load level!"));
+}
+
+TEST_F(LevelServiceTest, UnknownSetupFallsBackToTheFirst) {
+  game::PelnoFramework::MutableSettings().activeGameSetup = "nowhere";
+  StartServices({"story/answers.json"});
+  EXPECT_EQ(levels->CurrentStory()->StoryID(), "answers");
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Active story set is default"));
+}
+
+TEST_F(LevelServiceTest, NoSetupsMeansNoStory) {
+  StartServices({"story/answers.json"});
+  eng::Destroy(&levels->object());
+  RunFrames(1);
+  auto* empty = NewLevelService({});
+  EXPECT_FALSE(empty->CurrentStory());
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "There are no level sets!"));
+}
+
+TEST_F(LevelServiceTest, RestartGivesTheSameStory) {
+  const std::vector<std::string> files = {"story/repeat_a.json", "story/repeat_b.json", "story/repeat_c.json",
+                                          "story/repeat_d.json"};
+  StartServices(files);
+  eng::Destroy(&levels->object());
+  RunFrames(1);
+  auto* first = NewLevelService({Setup("default", files)});
+  first->SetCurrentStoryIndex(9);
+  first->SetStory();
+  const std::string story = first->CurrentStory()->StoryID();
+  eng::Destroy(&first->object()); // saves its fields into the table
+  RunFrames(1);
+  eng::Random::InitState(777); // a different generator state
+  auto* second = NewLevelService({Setup("default", files)});
+  EXPECT_EQ(second->CurrentStoryIndex(), 9);
+  EXPECT_EQ(second->CurrentStory()->StoryID(), story);
+}
+
+TEST_F(LevelServiceTest, LoadLevelByIdInstantiatesTheTemplateLevel) {
+  StartServices({"story/answers.json"});
+  eng::Destroy(&levels->object());
+  RunFrames(1);
+  auto* service = NewLevelService({Setup("default", {"story/answers.json"})}, true);
+  std::vector<std::string> loaded;
+  service->OnLevelLoaded.Subscribe([&](const game::ILevel* level, game::LevelRef ref) {
+    loaded.push_back(level->ID() + (ref.instance ? ":" + ref.instance->name : ""));
+  });
+  service->LoadLevelByID("quiz");
+  EXPECT_EQ(loaded, std::vector<std::string>{"quiz:CatchGame"});
+  EXPECT_EQ(service->CurrentLevelController(), controller);
+  EXPECT_EQ(service->GetController<game::TemplateLevelController>(), controller);
+  EXPECT_TRUE(service->IsLevelReady());
+  ASSERT_TRUE(controller->currentLevelRef);
+  EXPECT_EQ(controller->currentLevelRef->parent(), &controller->object());
+
+  std::vector<std::string> unloaded;
+  service->OnLevelUnLoaded.Subscribe([&](const game::ILevel* level) { unloaded.push_back(level->ID()); });
+  service->UnloadLevel();
+  RunFrames(1);
+  EXPECT_EQ(unloaded, std::vector<std::string>{"quiz"});
+  EXPECT_FALSE(controller->currentLevelRef);
+}
+
+TEST_F(LevelServiceTest, LoadLevelByIdFailures) {
+  StartServices({"story/answers.json"});
+  log.Clear();
+  levels->LoadLevelByID("catch");
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "There are no minigame set!"));
+  eng::Destroy(&levels->object());
+  RunFrames(1);
+  auto* service = NewLevelService({Setup("default", {"story/answers.json"})}, true);
+  log.Clear();
+  service->LoadLevelByID("Catch"); // ids compare exactly
+  EXPECT_EQ(service->CurrentLevel(), nullptr);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Current level is null. Can not load level!"));
+  EXPECT_FALSE(controller->currentLevelRef);
+}
+
+TEST_F(LevelServiceTest, PlayCountLivesInTheSaveTable) {
+  StartServices({"story/answers.json"});
+  auto story = std::make_shared<game::StoryData>();
+  story->storyID = " My Story 2 ";
+  EXPECT_EQ(story->SafeSaveKeyPrefix(), "com.halvora.storydatas.mystory2");
+  EXPECT_EQ(story->PlayCount(), 0);
+  story->SetPlayCount(3);
+  EXPECT_EQ(game::Pelno::GetService<game::SaveService>()->Get<int>("com.halvora.storydatas.mystory2.playcount", 0), 3);
+  EXPECT_EQ(story->PlayCount(), 3);
+}
+
+TEST_F(LevelServiceTest, LevelIndicatorShowsTheDayAtTheEndOfTheFrame) {
+  StartServices({"story/answers.json"});
+  levels->SetCurrentStoryIndex(4);
+  auto* object = Make("Indicator");
+  object->SetActive(false);
+  auto* text = object->AddComponent<eng::Text>();
+  object->AddComponent<game::LevelIndicatorHandler>()->levelText = text;
+  object->SetActive(true);
+  EXPECT_EQ(text->text(), "");
+  RunFrames(1);
+  EXPECT_EQ(text->text(), "Level 5");
+}
+
+} // namespace
