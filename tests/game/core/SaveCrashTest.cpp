@@ -63,8 +63,8 @@ TEST_F(SaveCrashTest, KilledMidSaveTheNextStartReadsTheNewestOrPreviousSave) {
     int done = last, n = 0;
     for (int wanted = eng::Random::Range(1, 4); wanted > 0 && read(pipeFds[0], &n, sizeof n) == sizeof n; --wanted)
       done = n;
-    for (volatile int spin = eng::Random::Range(0, 300000); spin > 0; --spin) {
-    }
+    volatile int spin = eng::Random::Range(0, 300000);
+    while (spin > 0) spin = spin - 1;
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
