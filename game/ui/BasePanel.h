@@ -30,7 +30,7 @@
 
 namespace game {
 
-class BasePanel : public eng::Component, public IPanel {
+class BasePanel : public eng::Component, public virtual IPanel {
 public:
   ENG_TYPE(BasePanel)
 

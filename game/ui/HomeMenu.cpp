@@ -1,0 +1,37 @@
+#include "game/ui/HomeMenu.h"
+
+#include "game/levels/LevelService.h"
+#include "game/levels/StoryData.h"
+#include "game/ui/MenuService.h"
+#include "game/ui/PopupService.h"
+#include "game/ui/RewardedStoryPopup.h"
+
+namespace game {
+
+ENG_REFLECT(HomeMenu, BaseMenu) {
+  f("liveButton", &HomeMenu::liveButton)("upgradeButton", &HomeMenu::upgradeButton)
+   ("autoStartDelay", &HomeMenu::autoStartDelay);
+}
+
+void HomeMenu::OnStart() {
+  BaseMenu::OnStart();
+  if (auto* menus = Pelno::GetService<MenuService>()) menus->Show<HomeMenu>();
+  OfferRewardedStory();
+}
+
+void HomeMenu::OfferRewardedStory() {
+  auto* levels = Pelno::FindService<LevelService>();
+  if (!levels || !levels->CurrentStory() || !levels->CurrentStory()->IsRewarded()) return;
+  auto* popups = Pelno::GetService<PopupService>();
+  auto* popup = popups ? popups->Create<RewardedStoryPopup>() : nullptr;
+  if (!popup) return;
+  popup->Init(levels->CurrentStory());
+  popup->Appear();
+}
+
+void HomeMenu::PreAppear() {
+  BaseMenu::PreAppear();
+  InitUpgradeButton();
+}
+
+} // namespace game
