@@ -17,7 +17,14 @@ void GameService::SetCurrentGameState(GameState state) {
 void GameService::Initialize() {
   BaseService::Initialize();
   if (auto* save = Pelno::TryGetService<SaveService>()) save->WatchGameService(*this);
+  Listen(eng::Engine::Current().scenes().sceneUnloaded, [this](eng::Scene& scene) { OnSceneUnloaded(scene); });
   SetCurrentGameState(GameState::Ready);
+}
+
+void GameService::OnSceneUnloaded(const eng::Scene& scene) {
+  const PelnoSettings* settings = Pelno::Settings();
+  if (settings && !settings->GameScene().empty() && scene.path() == settings->GameScene())
+    SetCurrentGameState(GameState::Ready);
 }
 
 void GameService::InitGame() { SetCurrentGameState(GameState::Ready); }

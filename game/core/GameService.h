@@ -7,7 +7,13 @@
 // (StartGame, WinGame, FailGame, SkipGame) report the current story to the
 // publisher before they change the state; they need the level service's
 // current story, and without one they log an error and change nothing.
+//
+// The game service lives in a permanent scene, so it outlives the game
+// scene: when the game scene is unloaded (a reload after a story) it goes
+// back to Ready, as a freshly registered one would, before the new game
+// scene's services start.
 #include "engine/core/Event.h"
+#include "engine/core/Scene.h"
 #include "game/core/BaseService.h"
 #include "game/core/GameState.h"
 
@@ -47,6 +53,7 @@ public:
 
 private:
   ILevelService* StoryLevelService(const char* operation) const;
+  void OnSceneUnloaded(const eng::Scene& scene);
 
   GameState currentGameState = GameState::Ready;
   bool isCharacterSelected = false;

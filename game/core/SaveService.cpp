@@ -206,6 +206,7 @@ void SaveService::Read() {
 }
 
 void SaveService::Write() {
+  if (!hasTable_) Read(); // never replace the file with a table that was not read
   std::string error;
   bool ok = false;
   try {
@@ -226,7 +227,7 @@ void SaveService::Write() {
 // ---- Triggers ----
 
 void SaveService::WatchGameService(GameService& game) {
-  if (!isActiveAndEnabled() || watched_ == &game) return;
+  if (!IsRegistered() || !isActiveAndEnabled() || watched_ == &game) return;
   watched_ = &game;
   gameStateConnection_ = game.OnGameStateChanged.Subscribe([this](GameState) { OnGameStateChanged(); });
 }
@@ -246,6 +247,7 @@ void SaveService::OnDisable() {
 }
 
 void SaveService::OnApplicationPause(bool paused) {
+  if (!IsRegistered()) return; // a rejected second save service must not write its empty table
   if (paused) {
     SaveAll();
     Write();

@@ -136,3 +136,13 @@ TEST_F(GameServiceTest, EverySetRaisesTheEventAfterStoringTheValue) {
   EXPECT_EQ(states, (std::vector<GameState>{GameState::RoomUpgrade, GameState::RoomUpgrade, GameState::Paused,
                                             GameState::Playing, GameState::Ready}));
 }
+
+TEST_F(GameServiceTest, UnloadingTheGameSceneReturnsToReady) {
+  service->StartGame();
+  service->WinGame();
+  for (const char* path : {"scenes/Meta.json", "scenes/Game.json"}) {
+    engine.scenes().UnloadSceneAsync(engine.scenes().CreateScene(path));
+    RunFrames(1);
+  }
+  EXPECT_EQ(states, (std::vector<GameState>{GameState::Playing, GameState::Won, GameState::Ready}));
+}

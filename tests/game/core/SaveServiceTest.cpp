@@ -280,3 +280,12 @@ TEST_F(SaveServiceTest, DeleteSaveRemovesTheFileAndItsBackup) {
   EXPECT_FALSE(std::filesystem::exists(SavePath() + ".bak"));
   EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Save deleted successfully: " + SavePath()));
 }
+
+TEST_F(SaveServiceTest, ARejectedSecondSaveServiceNeverWritesItsEmptyTable) {
+  StartSave();
+  save->Set("Pelno.Progress", 7);
+  auto* second = Add<SaveService>("Second SaveService");
+  EXPECT_FALSE(second->IsRegistered());
+  engine.SetApplicationPaused(true);
+  EXPECT_EQ(FileTable(SavePath()).at("Pelno.Progress"), SaveValue(7));
+}
