@@ -191,8 +191,6 @@ void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::iv
   const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
   const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   Clear(camera);
-  if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, world, viewProjection);
-
   GL(glEnable(GL_DEPTH_TEST));
   GL(glDepthFunc(GL_LEQUAL));
   GL(glEnable(GL_CULL_FACE));
@@ -200,24 +198,25 @@ void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::iv
   GL(glDisable(GL_BLEND));
   BeginLit(camera, world, viewProjection);
 
-  // Opaque meshes and figures; transparent meshes wait.
-  std::vector<std::pair<float, const MeshRenderer*>> transparent;
+  // Opaque meshes near to far, so the depth test spares hidden pixels
+  // (software rasterisers gain most); transparent meshes wait.
+  std::vector<std::pair<float, const MeshRenderer*>> opaque, transparent;
   const glm::vec3 eye = camera.transform().position();
   for (const MeshRenderer* m : world.meshes) {
     if (!camera.Sees(m->object().layer)) continue;
     const Material* material = m->activeMaterial();
-    if (material && material->transparent) {
-      const glm::vec3 d = m->transform().position() - eye;
-      transparent.emplace_back(glm::dot(d, d), m);
-      continue;
-    }
-    DrawLit(m->mesh, m->transform().WorldMatrix(), material);
+    const glm::vec3 d = m->transform().position() - eye;
+    (material && material->transparent ? transparent : opaque).emplace_back(glm::dot(d, d), m);
   }
+  std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const CharacterFigure* f : world.figures) {
     if (!camera.Sees(f->object().layer)) continue;
     const glm::mat4 root = f->transform().WorldMatrix();
     for (const FigurePart& part : f->Parts()) DrawPlain(part.shape, root * part.local, part.color);
   }
+  for (const auto& [distance, m] : opaque) DrawLit(m->mesh, m->transform().WorldMatrix(), m->activeMaterial());
+  // The sky fills only what no surface covered: it sits on the far plane.
+  if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, world, viewProjection);
 
   if (shadows) DrawShadows(camera, world, viewProjection);
 
@@ -246,12 +245,14 @@ void SceneRenderer::DrawSky(const Camera& camera, const RenderWorld& world, cons
   SetVec3(sky_, "uSkyColor", Rgb(sky->skyColor));
   SetVec3(sky_, "uHorizonColor", Rgb(sky->horizonColor));
   SetVec3(sky_, "uGroundColor", Rgb(sky->groundColor));
-  GL(glDisable(GL_DEPTH_TEST));
   GL(glDisable(GL_BLEND));
+  GL(glDisable(GL_CULL_FACE));
   GL(glDepthMask(GL_FALSE));
   GL(glBindVertexArray(skyVao_));
   GL(glDrawArrays(GL_TRIANGLES, 0, 3));
   GL(glDepthMask(GL_TRUE));
+  GL(glEnable(GL_CULL_FACE));
+  lit_.Use();
   ++stats_.drawCalls;
 }
 

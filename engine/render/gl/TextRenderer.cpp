@@ -47,6 +47,7 @@ TextRenderer::TextRenderer(FontFiles files) : files_(std::move(files)) {
   }
   ttfInit_ = true;
   mainOk_ = MainFont(36) != nullptr;
+  atlas_ = std::make_unique<GlyphAtlas>();
   emojiFont_ = TTF_OpenFont(files_.emoji.c_str(), kEmojiOpenSize);
   if (!emojiFont_) Log::Error(fmt::format("Cannot open the emoji font '{}': {}", files_.emoji, TTF_GetError()));
 }
@@ -92,25 +93,29 @@ float TextRenderer::SegmentWidth(const Segment& s, int px) {
   return static_cast<float>(w);
 }
 
-const GlTexture* TextRenderer::RunTexture(const Segment& s, int px, std::vector<RunEntry*>& used) {
+const TextRenderer::RunEntry* TextRenderer::Run(const Segment& s, int px, std::vector<RunEntry*>& used) {
   std::string key = Key(s.font, px, s.bold, s.text);
   auto it = runs_.find(key);
   if (it == runs_.end()) {
     TTF_Font* font = s.font == kEmoji ? emojiFont_ : MainFont(px);
     RunEntry entry;
-    if (font) {
+    if (font && atlas_ && !atlasResetPending_) {
       TTF_SetFontStyle(font, s.font == kMain && s.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
       if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        entry.texture = std::make_unique<GlTexture>(GlTexture::FromSurface(surface));
+        entry.rect = atlas_->Add(surface);
         SDL_FreeSurface(surface);
         ++renderedRuns_;
       }
+      if (atlas_->full()) {
+        atlasResetPending_ = true;
+        return nullptr; // not cached: drawn again after the wipe
+      }
     }
-    it = runs_.emplace(std::move(key), std::move(entry)).first;
+    it = runs_.emplace(std::move(key), entry).first;
   }
   it->second.lastUsed = frame_;
   used.push_back(&it->second);
-  return it->second.texture && *it->second.texture ? it->second.texture.get() : nullptr;
+  return it->second.rect.z > 0 ? &it->second : nullptr;
 }
 
 TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style, std::vector<RunEntry*>* used) {
@@ -200,11 +205,17 @@ TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style
       quad.line = line;
       quad.color = s.color;
       quad.emoji = s.font == kEmoji;
-      quad.texture = render && s.text.find_first_not_of(' ') != std::string::npos ? RunTexture(s, px, *used) : nullptr;
+      const RunEntry* run = render && s.text.find_first_not_of(' ') != std::string::npos ? Run(s, px, *used) : nullptr;
       const float w = SegmentWidth(s, px);
       float h = fontHeight;
-      if (quad.texture) h = static_cast<float>(quad.texture->size().y) * (quad.emoji ? w / static_cast<float>(quad.texture->size().x) : 1.0f);
-      quad.size = {quad.texture && !quad.emoji ? static_cast<float>(quad.texture->size().x) : w, h};
+      if (run) {
+        const glm::vec2 pixels{static_cast<float>(run->rect.z), static_cast<float>(run->rect.w)};
+        quad.texture = &atlas_->texture();
+        quad.uv0 = atlas_->Uv({run->rect.x, run->rect.y});
+        quad.uv1 = atlas_->Uv({run->rect.x + run->rect.z, run->rect.y + run->rect.w});
+        h = quad.emoji ? pixels.y * w / pixels.x : pixels.y;
+        quad.size = {quad.emoji ? w : pixels.x, h};
+      }
       quad.position = {x, static_cast<float>(line) * layout.lineHeight + (fontHeight - h) * 0.5f};
       if (quad.texture) layout.quads.push_back(quad);
       x += widths[i];
@@ -243,10 +254,15 @@ glm::vec2 TextRenderer::Measure(std::string_view richText, const TextStyle& styl
 void TextRenderer::EndFrame() {
   ++frame_;
   const std::int64_t cutoff = frame_ - kKeepFrames;
-  // A run is at least as recent as every layout drawing it, so no kept
-  // layout points at a dropped run.
+  if (atlasResetPending_) {
+    layouts_.clear();
+    runs_.clear();
+    atlas_->Reset();
+    atlasResetPending_ = false;
+    return;
+  }
+  // Runs stay in the atlas until it fills; layouts go when unused.
   std::erase_if(layouts_, [cutoff](const auto& entry) { return entry.second.lastUsed < cutoff; });
-  std::erase_if(runs_, [cutoff](const auto& entry) { return entry.second.lastUsed < cutoff; });
 }
 
 } // namespace eng::gl

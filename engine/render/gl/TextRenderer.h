@@ -3,9 +3,11 @@
 // CJK in the main font (wqy) and colour emoji from the emoji font, each
 // character going to the font that has its glyph.
 //
-// Rendering a run with SDL_ttf is slow, so rendered runs are cached as
-// textures keyed by font, pixel size, style and text, and whole layouts by
-// their inputs; entries unused for a few seconds of frames are dropped.
+// Rendering a run with SDL_ttf is slow, so rendered runs are cached in one
+// glyph atlas keyed by font, pixel size, style and text, and whole layouts
+// by their inputs; layouts unused for a few seconds of frames are dropped,
+// and when the atlas is full everything is wiped at the end of the frame
+// and rebuilt as it is drawn again.
 // Glyphs are rendered white and tinted when drawn, so colour is not part
 // of the key. The emoji font only opens at 109 px (128-pixel glyphs): its
 // runs are scaled to the text size. A font that cannot be opened logs one
@@ -22,6 +24,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/gl/GlTexture.h"
+#include "engine/render/gl/GlyphAtlas.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -43,7 +46,8 @@ struct TextStyle {
 
 // One textured piece of a laid-out text, in pixels from the block's top-left.
 struct TextQuad {
-  const GlTexture* texture = nullptr;
+  const GlTexture* texture = nullptr; // the glyph atlas
+  glm::vec2 uv0{0, 0}, uv1{1, 1};     // the run's place in it
   glm::vec2 position{0, 0};
   glm::vec2 size{0, 0};
   std::optional<Color> color; // from a colour tag; none: the element's colour
@@ -77,13 +81,14 @@ public:
   void EndFrame();
 
   std::size_t cachedRuns() const { return runs_.size(); }
+  int atlasResets() const { return atlas_ ? atlas_->resets() : 0; }
   std::size_t cachedLayouts() const { return layouts_.size(); }
   std::int64_t renderedRuns() const { return renderedRuns_; }
 
 private:
   struct Segment;
   struct RunEntry {
-    std::unique_ptr<GlTexture> texture;
+    glm::ivec4 rect{0, 0, 0, 0}; // pixels in the atlas; w = 0 when nothing to draw
     std::int64_t lastUsed = 0;
   };
   struct LayoutEntry {
@@ -95,7 +100,7 @@ private:
   TTF_Font* MainFont(int pixelSize);
   int FontOf(char32_t cp);
   float SegmentWidth(const Segment& s, int px);
-  const GlTexture* RunTexture(const Segment& s, int px, std::vector<RunEntry*>& used);
+  const RunEntry* Run(const Segment& s, int px, std::vector<RunEntry*>& used);
   // Measures only when `used` is null; else renders runs and lists them there.
   TextLayout Build(std::string_view richText, const TextStyle& style, std::vector<RunEntry*>* used);
 
@@ -103,6 +108,8 @@ private:
   bool ttfInit_ = false, mainOk_ = false;
   std::unordered_map<int, TTF_Font*> mainFonts_;
   TTF_Font* emojiFont_ = nullptr;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  bool atlasResetPending_ = false; // full: wiped with every cache at the end of the frame
   std::unordered_map<std::string, RunEntry> runs_;
   std::unordered_map<std::string, LayoutEntry> layouts_;
   std::int64_t frame_ = 0, renderedRuns_ = 0;

@@ -17,23 +17,50 @@ const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aUnit;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vUnit;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vUnit = int(aUnit + 0.5);
   gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kSingleFragment = R"(#version 300 es
 precision mediump float;
-uniform sampler2D uTexture;
+uniform sampler2D uTextures[8];
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() { fragColor = texture(uTextures[0], vUv) * vColor; }
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+// Several pictures per draw call: each quad names its texture unit.
+uniform sampler2D uTextures[8];
+in vec2 vUv;
+in vec4 vColor;
+flat in int vUnit;
+out vec4 fragColor;
+void main() {
+  vec4 t;
+  switch (vUnit) {
+    case 0: t = texture(uTextures[0], vUv); break;
+    case 1: t = texture(uTextures[1], vUv); break;
+    case 2: t = texture(uTextures[2], vUv); break;
+    case 3: t = texture(uTextures[3], vUv); break;
+    case 4: t = texture(uTextures[4], vUv); break;
+    case 5: t = texture(uTextures[5], vUv); break;
+    case 6: t = texture(uTextures[6], vUv); break;
+    default: t = texture(uTextures[7], vUv); break;
+  }
+  fragColor = t * vColor;
+}
 )";
 
 constexpr unsigned char kWhite[4] = {255, 255, 255, 255};
@@ -47,7 +74,7 @@ glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
 
 UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures)
     : textures_(textures), text_(text), renderTextures_(std::move(renderTextures)),
-      shader_("ui", kVertex, kFragment), white_(GlTexture::FromRgba(kWhite, 1, 1)) {
+      shader_("ui", kVertex, kFragment), single_("ui-single", kVertex, kSingleFragment), white_(GlTexture::FromRgba(kWhite, 1, 1)) {
   GL(glGenVertexArrays(1, &vao_));
   GL(glGenBuffers(1, &vbo_));
   GL(glGenBuffers(1, &ibo_));
@@ -59,6 +86,8 @@ UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTexture
   GL(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8)));
   GL(glEnableVertexAttribArray(2));
   GL(glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16)));
+  GL(glEnableVertexAttribArray(3));
+  GL(glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(32)));
   GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_));
   GL(glBindVertexArray(0));
 }
@@ -173,7 +202,7 @@ void UiRenderer::AddGlyphs(const UiDrawItem& item, const TextQuad& q, glm::vec2 
   Color color = base;
   if (q.emoji) color = {1, 1, 1, base.a};
   else if (q.color) color = {q.color->r, q.color->g, q.color->b, q.color->a * base.a};
-  AddQuad(item, q.texture->id(), rect, {0, 0}, {1, 1}, color);
+  AddQuad(item, q.texture->id(), rect, q.uv0, q.uv1, color);
 }
 
 void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, glm::vec2 uv0, glm::vec2 uv1,
@@ -187,11 +216,25 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
     scissor = {static_cast<int>(lo.x), viewport_.y - static_cast<int>(hi.y), static_cast<int>(hi.x - lo.x),
                static_cast<int>(hi.y - lo.y)};
   }
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().clipped != clipped ||
-      (clipped && batches_.back().scissor != scissor)) {
-    batches_.push_back({texture, clipped, scissor, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0});
+  // A new batch when the clip changes or the batch has no free texture unit.
+  int unit = -1;
+  if (!batches_.empty() && batches_.back().clipped == clipped && (!clipped || batches_.back().scissor == scissor)) {
+    Batch& b = batches_.back();
+    for (int i = 0; i < b.textureCount && unit < 0; ++i)
+      if (b.textures[static_cast<std::size_t>(i)] == texture) unit = i;
+    if (unit < 0 && b.textureCount < kUnits) {
+      unit = b.textureCount++;
+      b.textures[static_cast<std::size_t>(unit)] = texture;
+    }
+  }
+  if (unit < 0) {
+    Batch b{{}, 1, clipped, scissor, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0};
+    b.textures[0] = texture;
+    batches_.push_back(b);
+    unit = 0;
   }
   batches_.back().count += 6;
+  const auto u = static_cast<float>(unit);
 
   glm::vec2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
   if (item.rotationDegrees != 0) {
@@ -201,11 +244,11 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
   }
   const glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
+    vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a, u});
 }
 
 void UiRenderer::Flush(const glm::mat4& projection) {
-  if (batches_.empty() || !shader_.valid()) return;
+  if (batches_.empty() || !shader_.valid() || !single_.valid()) return;
   const std::size_t quads = vertices_.size() / 4;
   GL(glBindVertexArray(vao_));
   GL(glBindBuffer(GL_ARRAY_BUFFER, vbo_));
@@ -225,10 +268,13 @@ void UiRenderer::Flush(const glm::mat4& projection) {
                     GL_STATIC_DRAW));
   }
 
-  shader_.Use();
-  GL(glUniformMatrix4fv(shader_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection)));
-  GL(glUniform1i(shader_.Uniform("uTexture"), 0));
-  GL(glActiveTexture(GL_TEXTURE0));
+  static constexpr GLint kUnitIndices[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (GlShader* s : {&single_, &shader_}) {
+    s->Use();
+    GL(glUniformMatrix4fv(s->Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection)));
+    GL(glUniform1iv(s->Uniform("uTextures[0]"), kUnits, kUnitIndices));
+  }
+  const GlShader* current = &shader_;
   GL(glDisable(GL_CULL_FACE));
   GL(glEnable(GL_BLEND));
   GL(glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
@@ -240,11 +286,19 @@ void UiRenderer::Flush(const glm::mat4& projection) {
     } else {
       GL(glDisable(GL_SCISSOR_TEST));
     }
-    GL(glBindTexture(GL_TEXTURE_2D, b.texture));
+    // One texture (the common case: a run of text) takes the plain shader,
+    // which software rasterisers run much faster than the unit switch.
+    const GlShader* wanted = b.textureCount == 1 ? &single_ : &shader_;
+    if (wanted != current) wanted->Use(), current = wanted;
+    for (int i = 0; i < b.textureCount; ++i) {
+      GL(glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i)));
+      GL(glBindTexture(GL_TEXTURE_2D, b.textures[static_cast<std::size_t>(i)]));
+    }
     GL(glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT,
                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t))));
     ++drawCalls_;
   }
+  GL(glActiveTexture(GL_TEXTURE0));
   GL(glDisable(GL_SCISSOR_TEST));
   GL(glDepthMask(GL_TRUE));
   GL(glBindVertexArray(0));

@@ -3,7 +3,10 @@
 // render textures and text, back to front, with scissor clipping for masks
 // and scroll views. Quads are batched per texture and clip rectangle into
 // one vertex stream per canvas. The canvas's reference rectangle maps onto
-// the whole viewport.
+// the whole viewport. A batch draws with up to eight textures at once (each
+// quad names its unit), and all text comes from one glyph atlas, so a busy
+// canvas takes a handful of draw calls.
+#include <array>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -40,11 +43,13 @@ public:
   void ResetStats() { drawCalls_ = 0; }
 
 private:
+  static constexpr int kUnits = 8; // textures one draw call can use
   struct UiVertex {
-    float x, y, u, v, r, g, b, a;
+    float x, y, u, v, r, g, b, a, unit;
   };
   struct Batch {
-    GLuint texture;
+    std::array<GLuint, kUnits> textures;
+    int textureCount;
     bool clipped;
     glm::ivec4 scissor; // x, y, w, h in GL pixels (origin bottom-left)
     GLsizei first, count;
@@ -61,7 +66,7 @@ private:
   TextureCache& textures_;
   TextRenderer& text_;
   RenderTextureLookup renderTextures_;
-  GlShader shader_;
+  GlShader shader_, single_; // several textures a batch; one texture
   GlTexture white_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t vboCapacity_ = 0, iboQuads_ = 0;

@@ -1,0 +1,128 @@
+// One frame of a room like the demo's: about 20 lit meshes, a figure,
+// particles, 200 UI pictures and 50 lines of text (CJK, Latin, emoji) at
+// 540 x 960, drawn by the GL renderer in software (Mesa) under
+// SDL_VIDEODRIVER=offscreen. Goal: at most 8 ms a frame.
+//
+// Drawing needs the window library (eng_platform); a build whose benchmarks
+// do not link it (STREAMER_HAS_WINDOW unset) times only the headless half:
+// the UI draw lists and the particle simulation of the same scene.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+
+#ifdef STREAMER_HAS_WINDOW
+#include <GLES3/gl3.h>
+
+#include "engine/platform/Window.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/model/Platform.h"
+#endif
+
+namespace {
+
+// 200 pictures and 50 text lines in rows, like a busy chat over the room.
+eng::UiCanvasDraw BusyCanvas() {
+  eng::UiCanvasDraw canvas;
+  const char* sprites[] = {"demo/panel.png", "demo/avatar.png", "demo/button.png", ""};
+  for (int i = 0; i < 200; ++i) {
+    eng::UiDrawItem item;
+    const float x = static_cast<float>(i % 10) * 108, y = static_cast<float>(i / 10) * 96;
+    item.rect = {{x + 4, y + 4}, {x + 104, y + 92}};
+    item.sprite = sprites[i % 4];
+    item.color = {1, 1, 1, 0.8f};
+    canvas.items.push_back(item);
+  }
+  for (int i = 0; i < 50; ++i) {
+    eng::UiDrawItem item;
+    item.kind = eng::UiDrawItem::Kind::Text;
+    const float y = 40 + static_cast<float>(i) * 37;
+    item.rect = {{40, y}, {1040, y + 36}};
+    item.text = fmt::format("<b>观众{}</b>: <color=#FFD54A>line {}</color> 直播好看 😀", i, i);
+    item.fontSize = 30;
+    item.align = eng::UiTextAlign::Left;
+    item.color = eng::Color::White();
+    canvas.items.push_back(item);
+  }
+  return canvas;
+}
+
+eng::EngineConfig Config() {
+  eng::EngineConfig config;
+  config.contentRoot = STREAMER_SOURCE_DIR "/content";
+  return config;
+}
+
+void LoadDemo(eng::Engine& engine) {
+  engine.scenes().LoadBuildList();
+  engine.scenes().LoadScene("scenes/Demo.json");
+  engine.RunFrames(2);
+}
+
+void BM_HeadlessDemoFrame(benchmark::State& state) {
+  eng::Log::SetConsoleEnabled(false);
+  eng::Engine engine(Config());
+  LoadDemo(engine);
+  std::vector<eng::UiCanvasDraw> draws;
+  for (auto _ : state) {
+    engine.Frame(eng::Engine::kFixedStep);
+    draws.clear();
+    if (auto* ui = eng::UiSystem::Find()) ui->CollectDraws(draws);
+    benchmark::DoNotOptimize(draws.data());
+  }
+}
+BENCHMARK(BM_HeadlessDemoFrame)->Unit(benchmark::kMicrosecond);
+
+#ifdef STREAMER_HAS_WINDOW
+// The window, renderer and loaded room, made once for every run. Kept to the
+// end of the process: today a module (the UI's event system) looks up
+// another module while the engine tears its modules down, which can crash;
+// give the fixture a normal lifetime once modules are torn down in order.
+struct GlFixture {
+  GlFixture() : engine(Config()) {
+    if (!window.Open({})) return;
+    renderer = &engine.Module<eng::gl::Renderer>();
+    if (!renderer->Start()) return;
+    renderer->SetDrawableSize(window.drawableSize());
+    if (!getenv("BENCH_NO_BUSY")) renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&busy); });
+    LoadDemo(engine);
+    ready = true;
+  }
+  eng::Engine engine;
+  eng::Window window;
+  eng::gl::Renderer* renderer = nullptr;
+  eng::UiCanvasDraw busy = BusyCanvas();
+  bool ready = false;
+};
+
+// A whole frame: the engine's update and the renderer, finished on the GPU.
+void BM_RenderDemoFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  eng::Log::SetConsoleEnabled(false);
+  static GlFixture* fixture = new GlFixture();
+  if (!fixture->ready) return state.SkipWithError("no GL window or renderer");
+  eng::Engine& engine = fixture->engine;
+  engine.Module<eng::Platform>().SetQualityLevel(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine.Frame(eng::Engine::kFixedStep);
+    glFinish();
+  }
+  const auto& stats = fixture->renderer->stats();
+  state.counters["draw_calls"] = stats.drawCalls + stats.uiDrawCalls;
+  state.SetLabel(engine.Module<eng::Platform>().quality().name);
+}
+BENCHMARK(BM_RenderDemoFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+} // namespace
+BENCHMARK_MAIN();
