@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Random.h"
+#include "game/core/ExtensionHelpers.h"
 
 namespace game {
 namespace {
@@ -15,19 +16,14 @@ std::vector<int> CycleOrder(const std::vector<int>& repeatable, int cycle) {
   eng::Random::InitState(static_cast<std::uint32_t>(cycle * 17 + 23454));
   const auto half = repeatable.begin() + static_cast<std::ptrdiff_t>(repeatable.size() / 2);
   std::vector<int> first(repeatable.begin(), half), second(half, repeatable.end());
-  StoryChoice::Shuffle(first);
-  StoryChoice::Shuffle(second);
+  ExtensionHelpers::Shuffle(first);
+  ExtensionHelpers::Shuffle(second);
   eng::Random::SetState(saved);
   first.insert(first.end(), second.begin(), second.end());
   return first;
 }
 
 } // namespace
-
-void StoryChoice::Shuffle(std::vector<int>& list) {
-  for (int m = static_cast<int>(list.size()); m >= 2; --m)
-    std::swap(list[static_cast<std::size_t>(eng::Random::Range(0, m))], list[static_cast<std::size_t>(m - 1)]);
-}
 
 int StoryChoice::Choose(StoryProgress& p, const std::vector<bool>& canRepeat) {
   const int n = static_cast<int>(canRepeat.size());

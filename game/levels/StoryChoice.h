@@ -28,9 +28,6 @@ public:
   // The position in the setup of the story to play, or -1 when the setup is
   // empty. `canRepeat` has one entry per story of the setup.
   static int Choose(StoryProgress& progress, const std::vector<bool>& canRepeat);
-  // The list shuffle: for m from the count down to 2, swap the entry at a
-  // random position in [0, m) with the one at m - 1.
-  static void Shuffle(std::vector<int>& list);
 };
 
 } // namespace game

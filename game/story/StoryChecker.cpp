@@ -15,7 +15,7 @@
 #include "game/story/DialogEvent.h"
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
-#include "game/story/StoryIds.h"
+#include "game/core/ExtensionHelpers.h"
 
 namespace game {
 namespace {
@@ -27,7 +27,7 @@ std::string Stem(const std::string& path) { return fs::path(path).stem().string(
 
 // The authoring default of a blank story id or name.
 std::string StoryIdDefault(const std::string& assetName) {
-  return storyids::RemoveFirstInstanceOfString(storyids::NormalizedId(assetName), "storydata_");
+  return ExtensionHelpers::RemoveFirstInstanceOfString(ExtensionHelpers::NormalizeId(assetName), "storydata_");
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -181,7 +181,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     if (doc.contains("events") && doc["events"].is_object())
       for (auto& [id, ej] : doc["events"].items()) {
         if (!ej.is_object()) continue;
-        if (ej.value("type", "") == "DialogEvent") changed |= FillBlank(ej, "dialogID", storyids::NormalizedId(id));
+        if (ej.value("type", "") == "DialogEvent") changed |= FillBlank(ej, "dialogID", ExtensionHelpers::NormalizeId(id));
         changed |= FixResultFunctions(ej);
       }
     if (changed) std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump(2) << "\n";
@@ -230,7 +230,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     if (auto* dialog = dynamic_cast<DialogEvent*>(event.get())) {
       if (dialog->responses.empty()) eventIssue(id, "dialog has no responses");
       if (dialog->dialogID.empty())
-        eventIssue(id, "dialogID is blank; --fix sets it to '" + storyids::NormalizedId(id) + "'");
+        eventIssue(id, "dialogID is blank; --fix sets it to '" + ExtensionHelpers::NormalizeId(id) + "'");
       for (const auto& answer : dialog->responses)
         for (const auto& next : answer.nextActions)
           graph.edges.push_back({id, next.scriptable,

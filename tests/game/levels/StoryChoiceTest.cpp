@@ -101,13 +101,4 @@ TEST(StoryChoiceTest, RemovedStoriesStartNoUpdate) {
   EXPECT_EQ(p.previousStoryCount, 10);
 }
 
-TEST(StoryChoiceTest, ShuffleOfZeroOrOneDrawsNothing) {
-  const auto state = eng::Random::GetState();
-  std::vector<int> none, one{7};
-  StoryChoice::Shuffle(none);
-  StoryChoice::Shuffle(one);
-  EXPECT_EQ(one, std::vector<int>{7});
-  EXPECT_EQ(eng::Random::GetState(), state);
-}
-
 } // namespace

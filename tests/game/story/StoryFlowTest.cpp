@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "StoryFixture.h"
 #include "engine/core/Time.h"
+#include "engine/core/Random.h"
 #include "game/story/DialogEvent.h"
+#include "game/story/DialogPopupLogic.h"
 
 using story_tests::StoryFixture;
 using Lines = std::vector<std::string>;
@@ -162,6 +165,72 @@ TEST_F(StoryFlow, FailingCommandIsReportedAndHoldsTheStory) {
   EXPECT_FLOAT_EQ(StreamData().watcherPleasure(), 0.4f); // the other command ran
   EXPECT_TRUE(events->hasActiveEvent());
   EXPECT_TRUE(presenter->transcript.empty());
+}
+
+TEST_F(StoryFlow, SenderIsResolvedEachTimeTheDialogShows) {
+  StartServices({"story/recursive.json"});
+  std::vector<game::CharacterType> asked;
+  events->SetSenderSource([&](game::CharacterType type) {
+    asked.push_back(type);
+    auto viewer = std::make_shared<game::CharacterDetails>();
+    viewer->id = "Random";
+    return std::shared_ptr<const game::CharacterDetails>(viewer);
+  });
+  auto story = Story("story/recursive.json");
+  auto dialog = std::const_pointer_cast<game::ScripableObjectEvent>(story->events.Find("door"))->MakeCopy();
+  auto* door = static_cast<game::DialogEvent*>(dialog.get());
+  door->senderType = game::CharacterType::Random;
+  presenter->autoCloseResults = true;
+  events->RaiseOnEvent(events->OnEvent(*door));
+  ASSERT_TRUE(presenter->OpenDialog());
+  auto first = presenter->OpenDialog()->senderDetails;
+  ASSERT_TRUE(presenter->Choose(0)); // negative: asked again
+  ASSERT_TRUE(presenter->OpenDialog());
+  EXPECT_NE(presenter->OpenDialog()->senderDetails, first);
+  EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(StoryFlow, NewsAndNoneShowNoSender) {
+  StartServices({"story/answers.json"});
+  int asked = 0;
+  events->SetSenderSource([&](game::CharacterType) {
+    ++asked;
+    return std::shared_ptr<const game::CharacterDetails>();
+  });
+  EXPECT_FALSE(events->ResolveSender(game::CharacterType::News));
+  EXPECT_FALSE(events->ResolveSender(game::CharacterType::None));
+  events->ResolveSender(game::CharacterType::Mom);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(StoryFlow, StartingAgainWhileRunningDoesNotEndTheRun) {
+  StartServices({"story/answers.json"});
+  events->StartStory();
+  const auto active = events->activeEvent();
+  events->StartStory(); // a second copy, not active
+  ASSERT_TRUE(presenter->Choose(0));
+  EXPECT_EQ(presenter->levelCompleteCount, 0);
+  EXPECT_EQ(events->activeEvent(), active);
+}
+
+TEST(DialogSlots, OneButtonPerIndexInFirstAppearanceOrder) {
+  eng::Random::InitState(5);
+  game::DialogEvent dialog;
+  dialog.responses.resize(4);
+  const int indexes[] = {0, 1, 0, 2};
+  for (int i = 0; i < 4; ++i) dialog.responses[static_cast<std::size_t>(i)].index = indexes[i];
+  dialog.responses[3].isRewarded = true;
+  dialog.responses[1].isRewarded = true;
+  dialog.responses[1].isSelected = true; // chosen negatively before: disabled wins over rewarded
+  auto slots = game::DialogPopupLogic::BuildSlots(dialog);
+  ASSERT_EQ(slots.size(), 3u);
+  EXPECT_EQ(slots[0].answer->index, 0);
+  EXPECT_EQ(slots[1].kind, game::AnswerButtonKind::Disabled);
+  EXPECT_EQ(slots[2].kind, game::AnswerButtonKind::Rewarded);
+  EXPECT_EQ(slots[0].kind, game::AnswerButtonKind::Regular);
+  std::set<const game::Answer*> variants;
+  for (int i = 0; i < 40; ++i) variants.insert(game::DialogPopupLogic::BuildSlots(dialog)[0].answer);
+  EXPECT_EQ(variants, (std::set<const game::Answer*>{&dialog.responses[0], &dialog.responses[2]}));
 }
 
 // ---- Advert gate ----------------------------------------------------------------
