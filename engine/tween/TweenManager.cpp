@@ -359,6 +359,10 @@ struct TweenManager::Impl {
     TweenSlot& s = tweens[i];
     TweenCold& x = tcold[i];
     if (s.c.flags & kCaptured) return true;
+    if (TargetGone(s)) { // its getter may read the dead target
+      if (!(s.c.flags & kOwned)) KillTween(i, false);
+      return false;
+    }
     const TweenRef r = RefOfTween(i);
     float cur[4] = {0, 0, 0, 1};
     if (s.mode != TweenMode::By && x.get && !Guarded("getter", [&] { x.get(cur); })) {
@@ -730,7 +734,8 @@ struct TweenManager::Impl {
       q.c.pos = pos;
       const float target = Map(q, pos, loop);
       Render(si, q.q, target, callbacks);
-      if (Same(r)) seqs[si].q = target;
+      // Back at the very start: items at 0 play again on the way forward.
+      if (Same(r)) seqs[si].q = loop == 0 && inner <= 0 ? -1 : target;
       return;
     }
     // Back across a loop boundary: rewind, then play forward quietly to the spot.
@@ -1145,6 +1150,7 @@ void TweenManager::From(TweenRef r, bool relative) {
     Log::Warning("Tween: From() applies to To tweens only");
     return;
   }
+  if (impl_->TargetGone(*t)) return;
   Impl::Busy busy(*impl_);
   TweenCold& x = impl_->tcold[r.index];
   float cur[4] = {0, 0, 0, 1};

@@ -1,8 +1,11 @@
 // Sequences: placement of items, loops, nesting, rewinding and hand-over.
 #include "TweenFixture.h"
 
+#include "engine/core/SceneObject.h"
+
 using eng::Ease;
 using eng::LoopType;
+using eng::SceneObject;
 using eng::Sequence;
 using eng::Tween;
 namespace Tweens = eng::Tweens;
@@ -182,6 +185,34 @@ TEST_F(TweenTest, AddingAStartedTweenIsRefused) {
   Sequence s = Tweens::NewSequence().Append(started);
   EXPECT_NEAR(s.Duration(), 0, 1e-6f);
   EXPECT_TRUE(log.Contains("nothing added"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TweenTest, NestedSequenceReplaysItsStartEveryOuterLoop) {
+  float a = 0;
+  Sequence inner = Tweens::NewSequence().AppendCallback(Note("inner start")).Append(FloatOf(a, 1, 0.5f));
+  Tweens::NewSequence().Append(inner).SetLoops(3);
+  RunFor(1.6);
+  EXPECT_EQ(events, (std::vector<std::string>(3, "inner start")));
+  EXPECT_EQ(a, 1);
+}
+
+TEST_F(TweenTest, ItemWhoseTargetDiedBeforeItStartedIsSkipped) {
+  SceneObject* prop = Make("Prop");
+  float a = 0;
+  Sequence s = Tweens::NewSequence()
+                   .Append(FloatOf(a, 1, 0.5f))
+                   .Append(Tweens::Scale(prop->transform(), 2, 0.5f)) // would read freed memory
+                   .OnComplete(Note("complete"));
+  RunFor(0.25);
+  eng::DestroyImmediate(prop);
+  RunFor(1);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"complete"}));
+  EXPECT_FALSE(s.IsActive());
 }
 
 } // namespace
