@@ -451,13 +451,13 @@ struct TweenManager::Impl {
       v[0] = s.from[0] + (s.to[0] - s.from[0]) * e;
       if (s.c.loopType == LoopType::Incremental) v[0] += static_cast<float>(s.c.loop) * (s.to[0] - s.from[0]);
     } else {
-      Value(i, e, t, v);
+      Value(i, e, v);
     }
     s.set(v);
     return true;
   }
 
-  void Value(std::uint32_t i, float e, float t, float* v) {
+  void Value(std::uint32_t i, float e, float* v) {
     TweenSlot& s = tweens[i];
     TweenCold& x = tcold[i];
     const int n = Components(s.kind);
@@ -500,7 +500,6 @@ struct TweenManager::Impl {
         break;
       }
     }
-    (void)t;
   }
 
   // ---- top-level tween steps ---------------------------------------------------------
