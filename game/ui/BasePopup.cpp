@@ -1,6 +1,7 @@
 #include "game/ui/BasePopup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -20,6 +21,8 @@ void BasePopup::OnBackgroundTap() {
 
 void BasePopup::AppearStarted() {
   // A continuous haptic effect started by the screen below ends with it.
+  auto& haptics = eng::Engine::Current().Module<eng::Haptics>();
+  if (haptics.isContinuousPlaying()) haptics.Stop();
 }
 
 void BasePopup::PostDisappear() { StartRoutine(CRDestroyLater()); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameService.h"
 #include "game/ui/PanelService.h"
@@ -52,8 +54,9 @@ void MenuService::HideAll(bool forceHide) {
     if (forceHide || m->IsVisible()) m->Disappear();
 }
 
-void MenuService::PlayHoloEfect(glm::vec2) {
-  // The halo itself comes from the stream's spawner once it exists.
+void MenuService::PlayHoloEfect(glm::vec2 pos) {
+  eng::Engine::Current().Module<eng::Haptics>().Play(eng::HapticType::SoftImpact);
+  if (SpawnHalo) SpawnHalo(haloSpawner.Get(), pos);
 }
 
 void MenuService::OnGameStateChanged(game::GameState state) {

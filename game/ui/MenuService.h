@@ -33,6 +33,9 @@ public:
 
   eng::Ref<eng::Component> haloSpawner; ///< The halo-effect spawner of the stream.
   eng::Event<IMenu*> OnMenuStateChanged;
+  // Spawns one halo through `haloSpawner` at a canvas position; set by the
+  // stream code that owns the spawner type.
+  static inline std::function<void(eng::Component* spawner, glm::vec2 pos)> SpawnHalo;
 
   eng::Canvas* Canvas();
   void SetCanvas(eng::Canvas* value);
