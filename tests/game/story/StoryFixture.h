@@ -28,9 +28,13 @@
 
 namespace story_tests {
 
-class StoryFixture : public testing_support::EngineTest {
+// Like testing_support::EngineTest (fresh engine, captured log, seeded
+// generator), with a content folder of the test's choice.
+class StoryFixture : public ::testing::Test {
 protected:
-  StoryFixture() {
+  explicit StoryFixture(const char* contentRoot = STREAMER_TEST_DATA_DIR) : engine(testing_support::TestConfig(contentRoot)) {
+    eng::Random::InitState(12345);
+    scene = engine.scenes().CreateScene("TestScene");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
@@ -40,7 +44,9 @@ protected:
     std::filesystem::create_directories(dataDir);
     game::SaveService::SetDataFolder(dataDir.string());
     eng::Log::SetConsoleEnabled(false);
-    game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>("game/resources/PelnoSettings.json"));
+    const char* settings = engine.assets().Exists("game/resources/PelnoSettings.json") ? "game/resources/PelnoSettings.json"
+                                                                                       : game::Pelno::kSettingsPath;
+    game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>(settings));
     game::PelnoFramework::Reset();
     ads = std::make_shared<game::ScriptedAdBackend>();
     game::PelnoFramework::SetAdBackend(ads);
@@ -101,10 +107,17 @@ protected:
     return presenter->transcript;
   }
 
+  void RunFrames(int n) { engine.RunFrames(n); }
+  void RunFor(double seconds) { engine.RunFor(seconds); }
+  eng::SceneObject* Make(const char* name) { return scene->CreateObject(name); }
+
   game::GameService* Game() { return game::Pelno::GetService<game::GameService>(); }
   game::DataService* Data() { return game::Pelno::GetService<game::DataService>(); }
   game::LiveStreamData& StreamData() { return stream->GetLiveStreamData(); }
 
+  eng::LogCapture log;
+  eng::Engine engine;
+  eng::Scene* scene = nullptr;
   std::filesystem::path dataDir;
   std::shared_ptr<game::ScriptedAdBackend> ads;
   eng::SceneObject* holder = nullptr;

@@ -319,3 +319,39 @@ TEST_F(StoryFlow, ActionFinishedBeforeItsAdvertContinuesAfterIt) {
 }
 
 } // namespace
+
+namespace {
+
+// The shipped stories, played from the shipped content folder.
+struct Shipped {
+  const char* name;
+  const char* file;
+  std::vector<int> answers;
+  bool wins;
+};
+
+class ShippedStory : public StoryFixture, public ::testing::WithParamInterface<Shipped> {
+protected:
+  ShippedStory() : StoryFixture(STREAMER_SOURCE_DIR "/content") {}
+};
+
+TEST_P(ShippedStory, PlaysToItsEnd) {
+  const auto& c = GetParam();
+  Play(c.file, c.answers, 60);
+  EXPECT_EQ(presenter->levelCompleteCount, c.wins ? 1 : 0);
+  EXPECT_EQ(presenter->levelFailCount, c.wins ? 0 : 1);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ShippedStory,
+    ::testing::Values(Shipped{"FirstStreamLive", "stories/first_stream.json", {0}, true},
+                      Shipped{"FirstStreamShy", "stories/first_stream.json", {1}, false},
+                      Shipped{"PizzaOpenAndTaste", "stories/pizza_courier.json", {1, 0}, true},
+                      // Refusing the slice asks the door again; the pizza party ends it.
+                      Shipped{"PizzaRefuseThenParty", "stories/pizza_courier.json", {1, 1, 2}, true},
+                      Shipped{"PowerCutCandles", "stories/power_cut.json", {0}, true},
+                      Shipped{"PowerCutEnds", "stories/power_cut.json", {1}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
