@@ -10,6 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#ifdef STREAMER_HAS_WINDOW
+#include "engine/platform/RunWindowed.h"
+#endif
 
 namespace {
 
@@ -38,6 +41,16 @@ int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
   return 0;
 }
 
+#ifdef STREAMER_HAS_WINDOW
+int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
+  eng::WindowOptions window;
+  window.dataFolder = options.dataDir;
+  window.screenshotPath = options.screenshot;
+  if (!options.screenshot.empty()) window.frames = options.frames > 0 ? options.frames : 1;
+  return eng::RunWindowed(engine, window);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +66,7 @@ int main(int argc, char** argv) {
 
   eng::EngineConfig config;
   config.contentRoot = app::FindContentDir(options.contentDir);
-  config.waitForLoads = options.headless;
+  config.waitForLoads = options.headless || !options.screenshot.empty();
   eng::Engine engine(config);
   eng::Random::InitState(options.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
 
@@ -67,5 +80,8 @@ int main(int argc, char** argv) {
     if (op.failed()) eng::Log::Error(fmt::format("The first scene '{}' could not be loaded", first));
     else eng::Log::Info(fmt::format("Loaded scene '{}'", op.scene()->name()));
   });
+#ifdef STREAMER_HAS_WINDOW
+  if (!options.headless) return RunWindow(engine, options);
+#endif
   return RunHeadless(engine, options);
 }

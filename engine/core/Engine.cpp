@@ -29,7 +29,14 @@ Engine::~Engine() {
   scenes_->DestroyAll();
   RunDestroys();
   scheduler_.StopAll();
-  modules_.clear();
+  while (!moduleOrder_.empty()) {
+    auto it = modules_.find(moduleOrder_.back());
+    moduleOrder_.pop_back();
+    if (it == modules_.end()) continue;
+    std::shared_ptr<void> module = std::move(it->second);
+    modules_.erase(it);
+    module.reset();
+  }
   current = previous_;
   Scheduler::SetCurrent(previous_ ? &previous_->scheduler_ : nullptr);
 }

@@ -80,10 +80,16 @@ public:
 
   // Engine-wide modules (object pool, tween manager, input...): one of each
   // type, made on first use, destroyed with the engine after its scenes.
+  // Modules die in the reverse order of their making, each while the ones
+  // made before it still exist (so a destructor may still find them).
   template <class T> T& Module() {
-    auto& slot = modules_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>(*this);
-    return *static_cast<T*>(slot.get());
+    const std::type_index key(typeid(T));
+    if (auto it = modules_.find(key); it != modules_.end()) return *static_cast<T*>(it->second.get());
+    auto module = std::make_shared<T>(*this);
+    T& ref = *module;
+    modules_.emplace(key, std::move(module));
+    moduleOrder_.push_back(key);
+    return ref;
   }
   template <class T> T* FindModule() const {
     auto it = modules_.find(std::type_index(typeid(T)));
@@ -127,6 +133,7 @@ private:
   bool quitting_ = false;
   Engine* previous_ = nullptr;
   std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
+  std::vector<std::type_index> moduleOrder_;
 };
 
 // ---- The calls game code uses --------------------------------------------------

@@ -172,3 +172,26 @@ TEST_F(EngineTest, QuitPausesTheApplicationFirst) {
   EXPECT_EQ(heard, (std::vector<std::string>{"pause", "quit"}));
   EXPECT_TRUE(engine.quitRequested());
 }
+
+namespace {
+struct FirstModule {
+  explicit FirstModule(eng::Engine&) {}
+};
+struct SecondModule {
+  explicit SecondModule(eng::Engine& e) : engine(e) { e.Module<FirstModule>(); }
+  ~SecondModule() { *sawFirst = engine.FindModule<FirstModule>() != nullptr; }
+  eng::Engine& engine;
+  static inline bool* sawFirst = nullptr;
+};
+} // namespace
+
+TEST(EngineModules, DieInReverseOrderWhileEarlierOnesStillExist) {
+  bool sawFirst = false;
+  SecondModule::sawFirst = &sawFirst;
+  {
+    eng::Engine engine(testing_support::TestConfig());
+    engine.Module<SecondModule>();
+    EXPECT_NE(engine.FindModule<FirstModule>(), nullptr);
+  }
+  EXPECT_TRUE(sawFirst);
+}
