@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+
+#include "engine/render/model/Platform.h"
 
 #include "game/core/GameService.h"
 #include "game/core/SaveFile.h"
@@ -24,8 +27,8 @@ SaveFormat ConfiguredFormat() {
   return settings ? settings->SaveFormat() : SaveFormat::JSON;
 }
 
-std::string& DataFolderSetting() {
-  static std::string folder = SaveService::DefaultDataFolder();
+std::optional<std::string>& DataFolderSetting() {
+  static std::optional<std::string> folder;
   return folder;
 }
 
@@ -146,7 +149,13 @@ void SaveService::SaveAll() {
 // ---- File ----
 
 void SaveService::SetDataFolder(std::string folder) { DataFolderSetting() = std::move(folder); }
-const std::string& SaveService::DataFolder() { return DataFolderSetting(); }
+
+std::string SaveService::DataFolder() {
+  if (const auto& chosen = DataFolderSetting()) return *chosen;
+  if (eng::Engine* engine = eng::Engine::TryCurrent())
+    if (const std::string& folder = engine->Module<eng::Platform>().dataFolder(); !folder.empty()) return folder;
+  return DefaultDataFolder();
+}
 
 std::string SaveService::DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/streamer";

@@ -83,10 +83,11 @@ public:
   static bool HasSave();
   static void DeleteSave();
 
-  // The data folder holding Save.dat. Set by the application (--data-dir)
-  // and by tests; the default is the platform's per-user folder.
+  // The data folder holding Save.dat: the one set here (the application's
+  // --data-dir, tests), else the platform's per-user folder, else
+  // DefaultDataFolder() ($XDG_DATA_HOME/streamer or ~/.local/share/streamer).
   static void SetDataFolder(std::string folder);
-  static const std::string& DataFolder();
+  static std::string DataFolder();
   static std::string DefaultDataFolder();
   static std::string SavePath();
 
