@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,7 +39,23 @@ game::SaveTable TableFor(int n) {
   }
 }
 
-class SaveCrashTest : public game_tests::CoreTest {};
+// A killed process loses nothing the kernel already holds, so flushing to
+// the disk plays no part here: a memory-backed folder, when there is one,
+// keeps the many flushes from making the test slow.
+class SaveCrashTest : public game_tests::CoreTest {
+protected:
+  SaveCrashTest() {
+    if (!std::filesystem::is_directory("/dev/shm")) return;
+    memoryDir = std::filesystem::path("/dev/shm") / ("streamer_crash_" + std::to_string(getpid()));
+    std::filesystem::create_directories(memoryDir);
+    game::SaveService::SetDataFolder(memoryDir.string());
+  }
+  ~SaveCrashTest() override {
+    if (!memoryDir.empty()) std::filesystem::remove_all(memoryDir);
+  }
+  std::string CrashSavePath() const { return game::SaveService::SavePath(); }
+  std::filesystem::path memoryDir;
+};
 
 } // namespace
 
@@ -55,7 +72,7 @@ TEST_F(SaveCrashTest, KilledMidSaveTheNextStartReadsTheNewestOrPreviousSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(pipeFds[0]);
-      SaveForever(SavePath(), last, format, pipeFds[1]);
+      SaveForever(CrashSavePath(), last, format, pipeFds[1]);
     }
     close(pipeFds[1]);
 
