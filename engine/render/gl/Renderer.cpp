@@ -43,7 +43,8 @@ bool Renderer::Start(FontFiles fonts) {
   text_ = std::make_unique<TextRenderer>(fonts);
   targets_ = std::make_unique<RenderTargets>();
   scene_ = std::make_unique<SceneRenderer>(*textures_);
-  ui_ = std::make_unique<UiRenderer>(*textures_, *text_, [this](std::string_view name) { return targets_->Find(name); });
+  ui_ = std::make_unique<UiRenderer>(
+      *textures_, *text_, [this](std::string_view name) { return targets_->Find(name); }, engine_.assets());
   buffer_ = std::make_unique<SceneBuffer>();
   // The UI measures with the fonts we draw with, and sizes pictures by their files.
   if (UiSystem* ui = UiSystem::Get()) {

@@ -80,6 +80,12 @@ public:
   // Ages the caches and drops what was not used lately.
   void EndFrame();
 
+  // The atlas is shared with UI pictures; a user that finds it full asks for
+  // the wipe, done at the end of the frame, and watches the generation.
+  GlyphAtlas* atlas() { return atlas_.get(); }
+  void RequestAtlasReset() { atlasResetPending_ = true; }
+  int atlasGeneration() const { return atlas_ ? atlas_->resets() : 0; }
+
   std::size_t cachedRuns() const { return runs_.size(); }
   int atlasResets() const { return atlas_ ? atlas_->resets() : 0; }
   std::size_t cachedLayouts() const { return layouts_.size(); }

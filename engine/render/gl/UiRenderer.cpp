@@ -6,6 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Assets.h"
 #include "engine/render/gl/GlCheck.h"
 #include "engine/render/gl/TextRenderer.h"
 #include "engine/render/gl/TextureCache.h"
@@ -72,8 +76,8 @@ glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
 
 } // namespace
 
-UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures)
-    : textures_(textures), text_(text), renderTextures_(std::move(renderTextures)),
+UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures, Assets& assets)
+    : textures_(textures), assets_(assets), text_(text), renderTextures_(std::move(renderTextures)),
       shader_("ui", kVertex, kFragment), single_("ui-single", kVertex, kSingleFragment), white_(GlTexture::FromRgba(kWhite, 1, 1)) {
   GL(glGenVertexArrays(1, &vao_));
   GL(glGenBuffers(1, &vbo_));
@@ -124,11 +128,68 @@ void UiRenderer::Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 
   }
 }
 
+glm::ivec4 UiRenderer::WhitePlace() {
+  if (generation_ != text_.atlasGeneration()) {
+    generation_ = text_.atlasGeneration();
+    placed_.clear();
+    whitePlace_ = {0, 0, 0, 0};
+  }
+  if (whitePlace_.z == 0 && text_.atlas()) {
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    if (white) {
+      SDL_FillRect(white, nullptr, 0xFFFFFFFF);
+      whitePlace_ = text_.atlas()->Add(white);
+      SDL_FreeSurface(white);
+      if (text_.atlas()->full()) text_.RequestAtlasReset();
+    }
+  }
+  return whitePlace_;
+}
+
+glm::ivec4 UiRenderer::AtlasPlace(const std::string& sprite) {
+  constexpr int kMaxSide = 512;
+  WhitePlace(); // also drops places of an older atlas generation
+  auto it = placed_.find(sprite);
+  if (it != placed_.end()) return it->second;
+  glm::ivec4 place{0, 0, 0, 0};
+  GlyphAtlas* atlas = text_.atlas();
+  if (atlas && !atlas->full()) {
+    if (auto file = assets_.Resolve(sprite)) {
+      if (SDL_Surface* surface = IMG_Load(file->c_str())) {
+        if (surface->w <= kMaxSide && surface->h <= kMaxSide) place = atlas->Add(surface);
+        SDL_FreeSurface(surface);
+      }
+    }
+    if (atlas->full()) {
+      text_.RequestAtlasReset();
+      return place; // from its own texture until the wipe
+    }
+  }
+  placed_.emplace(sprite, place);
+  return place;
+}
+
 void UiRenderer::AddImage(const UiDrawItem& item) {
   GLuint texture = white_.id();
   glm::vec2 uv0 = item.uvMin, uv1 = item.uvMax;
   UiRect rect = item.rect;
   glm::ivec2 size{0, 0};
+  const bool tiled = glm::any(glm::lessThan(glm::min(uv0, uv1), glm::vec2(0))) ||
+                     glm::any(glm::greaterThan(glm::max(uv0, uv1), glm::vec2(1)));
+  // Pictures that fit the shared atlas draw from it, between half-texel
+  // insets so filtering never reaches the neighbours.
+  auto fromAtlas = [&](glm::ivec4 place) {
+    const GlyphAtlas& atlas = *text_.atlas();
+    const glm::vec2 lo = glm::vec2(place.x, place.y) + 0.5f, extent = glm::vec2(place.z, place.w) - 1.0f;
+    texture = atlas.texture().id();
+    uv0 = (lo + uv0 * extent) / static_cast<float>(atlas.size());
+    uv1 = (lo + uv1 * extent) / static_cast<float>(atlas.size());
+  };
+  if (item.renderTexture.empty() && item.sprite.empty() && text_.atlas()) {
+    const glm::ivec4 white = WhitePlace();
+    if (white.z > 0) fromAtlas(white);
+    return AddQuad(item, texture, rect, uv0, uv1, item.color);
+  }
   if (!item.renderTexture.empty()) {
     const GlTexture* t = renderTextures_ ? renderTextures_(item.renderTexture) : nullptr;
     if (!t) return; // nothing rendered into it yet
@@ -139,8 +200,10 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
   } else if (!item.sprite.empty()) {
     const GlTexture* t = textures_.Get(item.sprite);
     if (!t) return; // logged once by the cache
-    texture = t->id();
     size = t->size();
+    const glm::ivec4 place = tiled ? glm::ivec4(0) : AtlasPlace(item.sprite);
+    if (place.z > 0) fromAtlas(place);
+    else texture = t->id();
   }
   if (item.preserveAspect && size.x > 0 && size.y > 0) {
     const glm::vec2 box = rect.max - rect.min;

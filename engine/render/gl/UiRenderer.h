@@ -5,18 +5,26 @@
 // one vertex stream per canvas. The canvas's reference rectangle maps onto
 // the whole viewport. A batch draws with up to eight textures at once (each
 // quad names its unit), and all text comes from one glyph atlas, so a busy
-// canvas takes a handful of draw calls.
+// canvas takes a handful of draw calls. Small pictures (up to 512 pixels a
+// side) join the text in that atlas, so most canvases draw from one texture.
 #include <array>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlTexture.h"
 #include "engine/ui/UiDrawList.h"
+
+namespace eng {
+class Assets;
+}
 
 namespace eng::gl {
 
@@ -29,7 +37,7 @@ public:
   // Finds the colour texture of a render texture by name (null when none).
   using RenderTextureLookup = std::function<const GlTexture*(std::string_view name)>;
 
-  UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures);
+  UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures, Assets& assets);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -62,12 +70,20 @@ private:
   void AddGlyphs(const UiDrawItem& item, const TextQuad& quad, glm::vec2 origin, float pixelScale, const Color& base);
   void AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, glm::vec2 uv0, glm::vec2 uv1, const Color& color);
   void Flush(const glm::mat4& projection);
+  // A picture's place in the shared atlas (x, y, w, h pixels); w = 0 when it
+  // is drawn from its own texture instead (too big, tiled, or atlas full).
+  glm::ivec4 AtlasPlace(const std::string& sprite);
+  glm::ivec4 WhitePlace();
 
   TextureCache& textures_;
+  Assets& assets_;
   TextRenderer& text_;
   RenderTextureLookup renderTextures_;
   GlShader shader_, single_; // several textures a batch; one texture
   GlTexture white_;
+  std::unordered_map<std::string, glm::ivec4> placed_; // sprites in the atlas, this generation
+  glm::ivec4 whitePlace_{0, 0, 0, 0};
+  int generation_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t vboCapacity_ = 0, iboQuads_ = 0;
   std::vector<UiVertex> vertices_;

@@ -8,7 +8,7 @@
 namespace eng {
 namespace {
 std::vector<QualityLevel> DefaultLevels() {
-  return {{"Low", 0.5f, 0, false}, {"Medium", 0.75f, 0, true}, {"High", 1.0f, 4, true}};
+  return {{"Low", 0.5f, 0, false}, {"Medium", 0.75f, 0, true}, {"High", 1.0f, 0, true}};
 }
 } // namespace
 
