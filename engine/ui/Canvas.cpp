@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiRoles.h"
 
 namespace eng {
 
@@ -59,7 +60,7 @@ glm::mat4 Canvas::WorldMatrix() const {
   return glm::translate(m, glm::vec3(-pivot * canvasSize(), 0));
 }
 
-RectTransform* Canvas::rectTransform() const { return object().GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return UiFind<RectTransform, kUiRect>(object()); }
 
 void Canvas::OnEnable() { Engine::Current().Module<UiSystem>().Register(this); }
 void Canvas::OnDisable() {

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiRoles.h"
 
 namespace eng {
 
@@ -28,7 +29,7 @@ std::vector<RectTransform*> Pages(const RectTransform& content) {
 
 ScrollRect* PagingView::scroll() const {
   if (ScrollRect* s = scrollRect.Get()) return s;
-  return GetComponent<ScrollRect>();
+  return UiFind<ScrollRect, kUiScroll>(object());
 }
 
 int PagingView::pageCount() const {

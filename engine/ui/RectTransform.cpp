@@ -9,6 +9,7 @@
 #include "engine/input/ScreenToWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRoles.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -102,20 +103,20 @@ glm::mat3 RectTransform::LocalMatrix(const Placement& p) const {
 
 RectTransform* RectTransform::parentRect() const {
   for (SceneObject* o = object().parent(); o; o = o->parent())
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
+    if (auto* rt = UiFind<RectTransform, kUiRect>(*o)) return rt;
   return nullptr;
 }
 
 Canvas* RectTransform::canvas() const { return object().GetComponentInParent<Canvas>(); }
 
 bool RectTransform::isCanvasRoot() const {
-  const Canvas* c = object().GetComponent<Canvas>();
+  const Canvas* c = UiFind<Canvas, kUiCanvas>(object());
   return c && c->isRoot();
 }
 
 Rect2 RectTransform::rect() const {
   glm::vec2 size = sizeDelta_;
-  if (isCanvasRoot()) size = object().GetComponent<Canvas>()->canvasSize();
+  if (const Canvas* c = UiFind<Canvas, kUiCanvas>(object()); c && c->isRoot()) size = c->canvasSize();
   else if (const RectTransform* p = parentRect()) size = PlaceIn(p->size(), p->pivot()).size;
   return {-pivot_ * size, size};
 }

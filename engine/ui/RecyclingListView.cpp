@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiRoles.h"
 
 namespace eng {
 
@@ -28,7 +29,7 @@ float Valid(float h) { return std::isfinite(h) && h > 0 ? h : 0.0f; }
 
 ScrollRect* RecyclingListView::scroll() const {
   if (ScrollRect* s = scrollRect.Get()) return s;
-  return GetComponent<ScrollRect>();
+  return UiFind<ScrollRect, kUiScroll>(object());
 }
 
 // ---- Items ----------------------------------------------------------------------
@@ -109,7 +110,7 @@ SceneObject* RecyclingListView::MakeView(SceneObject& content) {
 }
 
 void RecyclingListView::PlaceView(View& v) const {
-  RectTransform* rt = v.object ? v.object->GetComponent<RectTransform>() : nullptr;
+  RectTransform* rt = v.object ? UiFind<RectTransform, kUiRect>(*v.object) : nullptr;
   if (!rt) return;
   if (rt->anchorMin() != glm::vec2(0, 1) || rt->anchorMax() != glm::vec2(1, 1)) {
     rt->SetAnchors({0, 1}, {1, 1});

@@ -28,7 +28,7 @@ int Hex(char c) {
 bool ParseHex(std::string_view digits, Color& out) {
   const std::size_t n = digits.size();
   if (n != 3 && n != 6 && n != 8) return false;
-  int v[8];
+  int v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   for (std::size_t i = 0; i < n; ++i)
     if ((v[i] = Hex(digits[i])) < 0) return false;
   if (n == 3) {

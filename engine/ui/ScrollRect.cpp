@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiRoles.h"
 
 namespace eng {
 
@@ -51,7 +52,7 @@ float RubberDelta(float over, float viewSize) {
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return object().GetComponent<RectTransform>();
+  return UiFind<RectTransform, kUiRect>(object());
 }
 
 Rect2 ScrollRect::viewBounds() const {

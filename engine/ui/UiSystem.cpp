@@ -18,6 +18,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRoles.h"
 #include "engine/ui/UiWalk.h"
 
 namespace eng {
@@ -61,10 +62,13 @@ template <class T> std::vector<T*> Snapshot(const std::vector<T*>& v) { return v
 
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), measurer_(std::make_shared<FixedTextMeasurer>()) {
+UiSystem::UiSystem(Engine& engine)
+    : engine_(engine), input_(engine.Module<Input>()), measurer_(std::make_shared<FixedTextMeasurer>()) {
   EventSystem& events = engine_.Module<EventSystem>(); // fingers first, then pointers, then this
   (void)events;
   hook_ = engine_.AddHook(Phase::Late, [this] { Step(); });
+  previous_ = current_;
+  current_ = this;
   engine_.Module<Input>().SetObjectLocator([this](std::string_view path) -> std::optional<glm::vec2> {
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
@@ -83,20 +87,25 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), measurer_(std::make_shared
   });
 }
 
-UiSystem::~UiSystem() { engine_.RemoveHook(hook_); }
+UiSystem::~UiSystem() {
+  engine_.RemoveHook(hook_);
+  if (current_ == this) current_ = previous_;
+}
 
 UiSystem* UiSystem::Find() {
   Engine* e = Engine::TryCurrent();
-  return e ? e->FindModule<UiSystem>() : nullptr;
+  if (!e) return nullptr;
+  if (current_ && &current_->engine_ == e) return current_; // the usual case, without a lookup
+  return e->FindModule<UiSystem>();
 }
 
 UiSystem* UiSystem::Get() {
+  if (UiSystem* found = Find()) return found;
   Engine* e = Engine::TryCurrent();
-  if (!e) return nullptr;
-  return e->quitting() ? e->FindModule<UiSystem>() : &e->Module<UiSystem>();
+  return e && !e->quitting() ? &e->Module<UiSystem>() : nullptr;
 }
 
-glm::vec2 UiSystem::screenSize() const { return engine_.Module<Input>().screenSize(); }
+glm::vec2 UiSystem::screenSize() const { return input_.screenSize(); }
 
 void UiSystem::SetTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
   measurer_ = measurer ? std::move(measurer) : std::make_shared<FixedTextMeasurer>();
@@ -176,22 +185,27 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 }
 
 void UiSystem::CollectDraws(std::vector<UiCanvasDraw>& out) {
-  out.clear();
-  for (Canvas* c : RootCanvases()) {
-    UiCanvasDraw& draw = out.emplace_back();
+  const auto canvases = RootCanvases();
+  out.resize(canvases.size()); // reuses the lists' storage from the last frame
+  for (std::size_t i = 0; i < canvases.size(); ++i) {
+    Canvas* c = canvases[i];
+    UiCanvasDraw& draw = out[i];
+    draw.items.clear();
     draw.worldSpace = c->worldSpace();
-    if (draw.worldSpace) draw.worldMatrix = c->WorldMatrix();
+    draw.worldMatrix = draw.worldSpace ? c->WorldMatrix() : glm::mat4(1.0f);
     draw.sortOrder = c->sortOrder;
     draw.referenceSize = c->canvasSize();
     const float height = draw.referenceSize.y;
     WalkCanvas(*c, [&](const UiNode& n) {
       if (n.alpha <= 0) return;
-      if (const Mask* m = n.object->GetComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) return;
+      const auto& comps = n.object->components();
+      for (const auto& comp : comps)
+        if ((UiRolesOf(*comp) & kUiShowMask) && comp->enabled() && !static_cast<const Mask*>(comp.get())->showMaskGraphic)
+          return;
       const glm::vec2 scale(glm::length(glm::vec2(n.matrix[0])), glm::length(glm::vec2(n.matrix[1])));
-      for (const auto& comp : n.object->components()) {
-        const auto* g = dynamic_cast<const Graphic*>(comp.get());
-        if (!g || !g->enabled()) continue;
-        g->AppendDraws(PlaceNode(n, height), scale, draw.items);
+      for (const auto& comp : comps) {
+        if (!(UiRolesOf(*comp) & kUiGraphic) || !comp->enabled()) continue;
+        static_cast<const Graphic*>(comp.get())->AppendDraws(PlaceNode(n, height), scale, draw.items);
       }
     });
   }

@@ -39,6 +39,7 @@ class PagingView;
 class RecyclingListView;
 class SceneObject;
 class Graphic;
+class Input;
 
 class UiSystem {
 public:
@@ -85,6 +86,7 @@ public:
 
 private:
   Engine& engine_;
+  Input& input_;
   int hook_ = 0;
   std::shared_ptr<TextMeasurer> measurer_;
   int measurerGeneration_ = 0;
@@ -95,6 +97,8 @@ private:
   std::vector<RecyclingListView*> lists_;
   std::vector<Ref<RectTransform>> dirty_;
   int layoutRebuilds_ = 0;
+  UiSystem* previous_ = nullptr;
+  static inline UiSystem* current_ = nullptr; // the latest engine's, to skip module lookups
 };
 
 // Fills `out` with this frame's draw lists (see UiSystem::CollectDraws).

@@ -13,6 +13,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRoles.h"
 
 namespace eng {
 namespace {
@@ -57,15 +58,18 @@ public:
   void Node(SceneObject& o, UiNode n) {
     visit_(n);
     std::size_t pushed = 0;
+    bool masked = false;
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (auto* s = dynamic_cast<const ScrollRect*>(c.get())) {
-        const RectTransform* v = s->viewRect();
+      const std::uint32_t roles = UiRolesOf(*c);
+      masked = masked || (roles & kUiMask);
+      if (roles & kUiScroll) {
+        const RectTransform* v = static_cast<const ScrollRect*>(c.get())->viewRect();
         viewports_.push_back(v ? &v->object() : &o);
         ++pushed;
       }
     }
-    if (Clips(o)) {
+    if (masked || IsViewport(o)) {
       const UiRect b = Bounds(n, height_);
       n.clip = n.clipped ? Intersect(n.clip, b) : b;
       n.clipped = true;
@@ -75,23 +79,32 @@ public:
   }
 
 private:
-  bool Clips(const SceneObject& o) const {
-    if (auto* m = o.GetComponent<RectMask>(); m && m->enabled()) return true;
+  bool IsViewport(const SceneObject& o) const {
     return std::find(viewports_.begin(), viewports_.end(), &o) != viewports_.end();
   }
 
   void Child(SceneObject& o, const UiNode& parent) {
     if (!o.activeSelf() || o.destroying()) return;
-    if (const Canvas* c = o.GetComponent<Canvas>(); c && (!c->enabled() || c->worldSpace())) return;
+    const RectTransform* rt = nullptr;
+    const CanvasGroup* group = nullptr;
+    for (const auto& c : o.components()) {
+      const std::uint32_t roles = UiRolesOf(*c);
+      if (roles & kUiCanvas) {
+        const auto* canvas = static_cast<const Canvas*>(c.get());
+        if (!canvas->enabled() || canvas->worldSpace()) return;
+      }
+      if ((roles & kUiRect) && !rt) rt = static_cast<const RectTransform*>(c.get());
+      if ((roles & kUiGroup) && !group) group = static_cast<const CanvasGroup*>(c.get());
+    }
     UiNode n = parent;
     n.object = &o;
-    if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+    if (rt) {
       const auto place = rt->PlaceIn(parent.size, parent.pivot);
       n.matrix = parent.matrix * rt->LocalMatrix(place);
       n.size = place.size;
       n.pivot = rt->pivot();
     }
-    ApplyGroup(o.GetComponent<CanvasGroup>(), n);
+    ApplyGroup(group, n);
     Node(o, n);
   }
 
