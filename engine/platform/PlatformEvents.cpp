@@ -104,6 +104,10 @@ void PlatformEvents::Handle(const SDL_Event& e) {
     if (touchIds_.empty()) nextTouchId_ = 1;
     break;
   }
+  case SDL_CONTROLLERDEVICEADDED:
+  case SDL_CONTROLLERDEVICEREMOVED:
+    if (onGamepadsChanged) onGamepadsChanged();
+    break;
   default:
     break;
   }

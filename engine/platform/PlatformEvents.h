@@ -3,9 +3,11 @@
 // touch its own finger (screen pixels, y up), the wheel scrolls (with Ctrl
 // it pinches), minimising or losing focus pauses the application and
 // restoring resumes it, a resize updates the screen size, F11 toggles full
-// screen and closing the window quits. Pump() handles what is queued and
+// screen and closing the window quits; a game controller coming or going
+// is announced so rumble can follow it. Pump() handles what is queued and
 // returns at once; events fed now take effect at the next frame's input.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
@@ -27,6 +29,8 @@ public:
   void Pump();
   void Handle(const SDL_Event& event); // one event; public for tests
   void UpdateScreenSize();
+
+  std::function<void()> onGamepadsChanged; // a game controller came or went
 
 private:
   glm::vec2 ToScreen(glm::vec2 windowPoints) const; // points (y down) -> pixels (y up)

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/GamepadHaptics.h"
 #include "engine/platform/PlatformEvents.h"
+#include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/model/Platform.h"
@@ -32,6 +36,26 @@ void ApplyKeepAwake(const Platform& platform, bool& applied) {
   if (applied) SDL_DisableScreenSaver();
   else SDL_EnableScreenSaver();
 }
+
+// Sound and rumble for as long as the window lives; the null back ends after.
+struct Devices {
+  explicit Devices(Engine& e) : engine(e) {
+    auto audio = std::make_unique<SdlAudioBackend>();
+    if (audio->ok()) engine.Module<AudioSystem>().SetBackend(std::move(audio));
+    FindGamepad();
+  }
+  ~Devices() {
+    engine.Module<AudioSystem>().SetBackend(nullptr);
+    if (rumble) engine.Module<Haptics>().SetBackend(nullptr);
+  }
+  void FindGamepad() {
+    auto pad = GamepadHaptics::Open();
+    rumble = pad != nullptr;
+    engine.Module<Haptics>().SetBackend(std::move(pad));
+  }
+  Engine& engine;
+  bool rumble = false;
+};
 
 int Screenshot(Engine& engine, Window& window, PlatformEvents& events, gl::Renderer& renderer,
                const WindowOptions& options) {
@@ -68,7 +92,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   FillPlatform(engine.Module<Platform>(), options);
   auto& renderer = engine.Module<gl::Renderer>();
   if (!renderer.Start(options.fonts)) return 1;
+  Devices devices(engine);
   PlatformEvents events(engine, window, &renderer);
+  events.onGamepadsChanged = [&devices] { devices.FindGamepad(); };
   const int code = options.screenshotPath.empty() ? Loop(engine, window, events)
                                                   : Screenshot(engine, window, events, renderer, options);
   renderer.Shutdown(); // GL objects go before their context
