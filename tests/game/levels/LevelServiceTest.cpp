@@ -120,6 +120,15 @@ TEST_F(LevelServiceTest, LoadLevelByIdFailures) {
   EXPECT_FALSE(controller->currentLevelRef);
 }
 
+TEST_F(LevelServiceTest, StoryThatDoesNotLoadIsReportedAndNotStarted) {
+  StartServices({"story/dangling.json"});
+  EXPECT_TRUE(log.Contains("story/dangling.json: error: events.ask: next action names no event 'nowhere'"));
+  EXPECT_FALSE(levels->CurrentStory());
+  events->StartStory();
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "There is no current story to start!"));
+  EXPECT_FALSE(events->hasActiveEvent());
+}
+
 TEST_F(LevelServiceTest, PlayCountLivesInTheSaveTable) {
   StartServices({"story/answers.json"});
   auto story = std::make_shared<game::StoryData>();
