@@ -135,3 +135,33 @@ TEST_F(StartUpGateTest, PauseAndResumeReachTheFacade) {
 }
 
 } // namespace
+
+namespace {
+
+// The shipped boot scene, with the shipped settings, hands over to the
+// shipped first scene.
+TEST(ShippedBootScene, HandsOverToThePermanentScene) {
+  eng::LogCapture log;
+  const bool console = eng::Log::ConsoleEnabled();
+  eng::Log::SetConsoleEnabled(false);
+  game::PelnoFramework::Reset();
+  {
+    eng::Engine engine(testing_support::TestConfig(STREAMER_SOURCE_DIR "/content"));
+    eng::Random::InitState(12345);
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    game::PelnoFramework::AnswerConsent(false); // no data folder: kept for this run only
+    engine.scenes().LoadScene("PelnoMainScene");
+    engine.RunFrames(1);
+    auto* handler = game::PelnoFrameworkHandler::Instance();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(game::PelnoFramework::Settings().SceneToLoadOnReady, "scenes/Permanent.json");
+    for (int i = 0; i < 600 && !handler->ready(); ++i) engine.RunFrames(1);
+    EXPECT_TRUE(handler->ready());
+    EXPECT_TRUE(engine.scenes().IsOpen("Permanent"));
+    EXPECT_FALSE(engine.scenes().IsOpen("PelnoMainScene"));
+  }
+  game::PelnoFramework::Reset();
+  eng::Log::SetConsoleEnabled(console);
+}
+
+} // namespace
