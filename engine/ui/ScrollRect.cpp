@@ -21,7 +21,6 @@ ENG_REFLECT(ScrollRect, Component) {
   f("elasticity", &ScrollRect::elasticity);
   f("inertia", &ScrollRect::inertia);
   f("decelerationRate", &ScrollRect::decelerationRate);
-  f("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 namespace {

@@ -38,7 +38,6 @@ public:
   float elasticity = 0.1f;                   ///< Seconds to spring back inside the bounds. [> 0]
   bool inertia = true;
   float decelerationRate = 0.135f;           ///< Share of speed kept after one second. [0..1]
-  float scrollSensitivity = 40;              ///< Reference pixels per wheel step. [any]
 
   Event<glm::vec2> OnValueChanged;
 

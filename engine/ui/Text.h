@@ -69,9 +69,3 @@ private:
 };
 
 } // namespace eng
-
-ENG_ENUM_NAMES(eng::UiTextAlign, {{eng::UiTextAlign::TopLeft, "TopLeft"}, {eng::UiTextAlign::Top, "Top"},
-                                  {eng::UiTextAlign::TopRight, "TopRight"}, {eng::UiTextAlign::Left, "Left"},
-                                  {eng::UiTextAlign::Center, "Center"}, {eng::UiTextAlign::Right, "Right"},
-                                  {eng::UiTextAlign::BottomLeft, "BottomLeft"}, {eng::UiTextAlign::Bottom, "Bottom"},
-                                  {eng::UiTextAlign::BottomRight, "BottomRight"}});

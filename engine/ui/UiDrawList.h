@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 
 namespace eng {
 
@@ -68,3 +69,10 @@ struct UiCanvasDraw {
 };
 
 } // namespace eng
+
+// Content spells alignments out ("alignment": "TopLeft").
+ENG_ENUM_NAMES(eng::UiTextAlign, {{eng::UiTextAlign::TopLeft, "TopLeft"}, {eng::UiTextAlign::Top, "Top"},
+                                  {eng::UiTextAlign::TopRight, "TopRight"}, {eng::UiTextAlign::Left, "Left"},
+                                  {eng::UiTextAlign::Center, "Center"}, {eng::UiTextAlign::Right, "Right"},
+                                  {eng::UiTextAlign::BottomLeft, "BottomLeft"}, {eng::UiTextAlign::Bottom, "Bottom"},
+                                  {eng::UiTextAlign::BottomRight, "BottomRight"}});

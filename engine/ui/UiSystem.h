@@ -71,6 +71,8 @@ public:
   // Rebuilds the layout `rt` belongs to now (a forced rebuild).
   void RebuildLayoutNow(RectTransform& rt);
   void RunLayout();
+  // Brings every dirty layout up to date now (a forced canvas update).
+  void ForceUpdateCanvases() { RunLayout(); }
   int layoutRebuilds() const { return layoutRebuilds_; } // layout roots rebuilt so far
 
   // ---- Registry (component side) ----
