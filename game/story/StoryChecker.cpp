@@ -64,11 +64,22 @@ std::string Escape(const std::string& text) {
 
 std::string Quote(const std::string& text) { return "\"" + Escape(text) + "\""; }
 
+std::string StatusName(ResultStatusType status) {
+  const char* name = eng::EnumNames<ResultStatusType>::Name(status);
+  return name ? name : "status " + std::to_string(static_cast<int>(status));
+}
+
 const char* KindOf(const ScripableObjectEvent& e) {
   if (dynamic_cast<const DialogEvent*>(&e)) return "dialog";
   if (dynamic_cast<const ResultActionEvent*>(&e)) return "action";
   if (dynamic_cast<const ResultPopupEvent*>(&e)) return "result";
   return "event";
+}
+
+// A text field's value; "" when absent or not a text (reported by the loader).
+std::string TextOf(const Ordered& object, const char* key) {
+  if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return {};
+  return object[key].get<std::string>();
 }
 
 // Refreshes the parameter lists of an action event in place; true when changed.
@@ -78,14 +89,14 @@ bool FixResultFunctions(Ordered& event) {
   for (auto& fj : event["resultFunctions"]) {
     if (!fj.is_object()) continue;
     ResultFunction fn;
-    fn.functionToCall = fj.value("functionToCall", "");
+    fn.functionToCall = TextOf(fj, "functionToCall");
     if (fj.contains("parameters") && fj["parameters"].is_array())
       for (const auto& pj : fj["parameters"]) {
         if (!pj.is_object()) continue;
         FunctionParam p;
-        p.parameterName = pj.value("parameterName", "");
-        p.description = pj.value("description", "");
-        p.value = pj.contains("value") && pj["value"].is_string() ? pj["value"].get<std::string>() : "";
+        p.parameterName = TextOf(pj, "parameterName");
+        p.description = TextOf(pj, "description");
+        p.value = TextOf(pj, "value");
         fn.parameters.push_back(p);
       }
     fn.GetAllParameters();
@@ -162,7 +173,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   const std::string type = doc["type"].get<std::string>();
 
   if (type == "StorySetup") {
-    const std::string id = doc.value("id", "");
+    const std::string id = TextOf(doc, "id");
     auto add = [&](std::string m) { issues.push_back({file, "", "", "story setup '" + id + "': " + m}); };
     if (!doc.contains("stories") || !doc["stories"].is_array() || doc["stories"].empty()) add("lists no stories");
     else
@@ -181,7 +192,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     if (doc.contains("events") && doc["events"].is_object())
       for (auto& [id, ej] : doc["events"].items()) {
         if (!ej.is_object()) continue;
-        if (ej.value("type", "") == "DialogEvent") changed |= FillBlank(ej, "dialogID", ExtensionHelpers::NormalizeId(id));
+        if (TextOf(ej, "type") == "DialogEvent") changed |= FillBlank(ej, "dialogID", ExtensionHelpers::NormalizeId(id));
         changed |= FixResultFunctions(ej);
       }
     if (changed) std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump(2) << "\n";
@@ -207,7 +218,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
       if (line.level == eng::LogLevel::Error) storyIssue(line.text.substr(std::min(line.text.size(), file.size() + 9)));
   }
 
-  Graph graph{storyId, doc.value("initialEvent", ""), {}, {}};
+  Graph graph{storyId, TextOf(doc, "initialEvent"), {}, {}};
   std::map<std::string, std::shared_ptr<ScripableObjectEvent>> events;
   if (!doc.contains("events") || !doc["events"].is_object() || doc["events"].empty()) storyIssue("story has no events");
   else
@@ -234,7 +245,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
       for (const auto& answer : dialog->responses)
         for (const auto& next : answer.nextActions)
           graph.edges.push_back({id, next.scriptable,
-                                 fmt::format("answer {}: {}", answer.index, eng::EnumNames<ResultStatusType>::Name(next.resultStatusType))});
+                                 fmt::format("answer {}: {}", answer.index, StatusName(next.resultStatusType))});
     } else if (auto* popup = dynamic_cast<ResultPopupEvent*>(event.get())) {
       if (popup->texts.empty()) eventIssue(id, "result pop-up has no texts");
     } else if (auto* action = dynamic_cast<ResultActionEvent*>(event.get())) {
@@ -255,10 +266,12 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
         }
       }
       for (const auto& next : action->nextActions)
-        graph.edges.push_back({id, next.scriptable, eng::EnumNames<ResultStatusType>::Name(next.resultStatusType)});
+        graph.edges.push_back({id, next.scriptable, StatusName(next.resultStatusType)});
     }
     event->ForEachNextAction([&](const NextActionDetail& next) {
       if (!events.count(next.scriptable)) eventIssue(id, "next action names no event '" + next.scriptable + "'");
+      if (!eng::EnumNames<ResultStatusType>::Name(next.resultStatusType))
+        eventIssue(id, "next action '" + next.scriptable + "' has an unknown " + StatusName(next.resultStatusType));
     });
   }
 

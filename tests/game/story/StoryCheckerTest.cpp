@@ -148,6 +148,28 @@ TEST_F(StoryCheckerTest, FixRefreshesParametersAndFillsBlankIds) {
   EXPECT_LT(fixed.find("\"storyID\""), fixed.find("\"events\""));
 }
 
+TEST_F(StoryCheckerTest, MalformedValuesAreReportedNotFatal) {
+  Write("stories/odd.json", R"({
+    "type": "StoryData", "storyID": "odd", "storyName": "Odd", "initialEvent": 7,
+    "events": {
+      "a": 3,
+      "b": { "type": "DialogEvent", "dialogID": "b", "texts": ["?"], "responses": [
+        { "index": 0, "texts": ["x"], "isPositive": true,
+          "nextActions": [ { "scriptable": "b", "resultStatusType": 9 } ] } ] },
+      "c": { "type": "ResultActionEvent", "resultFunctions": [ { "functionToCall": 5, "parameters": [ { "value": 1 } ] } ] }
+    }
+  })");
+  Check(/*fix=*/true);
+  EXPECT_TRUE(game::StoryChecker::HasErrors(issues));
+  auto has = [&](const std::string& part) {
+    return std::any_of(issues.begin(), issues.end(), [&](const auto& i) { return i.Line().find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("story 'odd' event 'a': "));
+  EXPECT_TRUE(has("story 'odd' event 'b': next action 'b' has an unknown status 9"));
+  EXPECT_TRUE(has("story 'odd' event 'c': "));
+  EXPECT_TRUE(has("story 'odd': initialEvent is blank"));
+}
+
 TEST_F(StoryCheckerTest, SetupNamingAMissingStory) {
   Replace("story_setups/default.json", "stories/power_cut.json", "stories/power_out.json");
   EXPECT_EQ(Check(), std::vector<std::string>{File("story_setups/default.json") +
