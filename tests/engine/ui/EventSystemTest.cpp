@@ -6,6 +6,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 using testing_support::UiFixture;
 
 namespace {
@@ -192,6 +194,38 @@ TEST_F(EventTest, InputFieldTakesTypedTextUntilATapElsewhere) {
   Tap(Screen({0, 600}));
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ended, std::vector<std::string>{"Anab"});
+}
+
+} // namespace
+
+namespace {
+
+class WorldCanvasTest : public EventTest {
+protected:
+  // A 200 x 100 canvas at the origin (2 x 1 units) facing a camera 10 units away.
+  WorldCanvasTest() {
+    eng::SceneObject* o = Make("Sign");
+    o->AddComponent<eng::RectTransform>()->SetSizeDelta({200, 100});
+    o->AddComponent<eng::Canvas>()->renderMode = eng::CanvasRenderMode::WorldSpace;
+    sign = ImageAt("Face", o, {0, 0}, {200, 100});
+  }
+  static glm::mat4 Camera() {
+    return glm::perspective(glm::radians(60.0f), 1080.0f / 1920.0f, 0.1f, 100.0f) *
+           glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+  }
+  eng::Image* sign;
+};
+
+TEST_F(WorldCanvasTest, IsHitThroughTheCameraOnly) {
+  const glm::vec2 centre(540, 960);
+  EXPECT_EQ(TopAt(centre), nullptr) << "no camera given yet";
+  events().SetWorldCamera(Camera());
+  EXPECT_EQ(TopAt(centre), &sign->object());
+  EXPECT_EQ(TopAt({540, 1500}), nullptr);
+  EXPECT_NEAR(sign->rectTransform()->ScreenCenter().x, 540, 0.5);
+  // A screen canvas is over every world canvas.
+  auto* cover = ImageAt("Cover", nullptr, {0, 0}, {100, 100});
+  EXPECT_EQ(TopAt(centre), &cover->object());
 }
 
 } // namespace
