@@ -1,0 +1,27 @@
+#include "game/stream/HaloEffectSpawner.h"
+
+#include "engine/core/Log.h"
+#include "engine/pool/ObjectPool.h"
+#include "game/stream/HaloEffectHandler.h"
+
+namespace game {
+
+ENG_REFLECT(HaloEffectSpawner, eng::Component) { f("effectHandler", &HaloEffectSpawner::effectHandler); }
+
+HaloEffectHandler* HaloEffectSpawner::SpawnHalo(glm::vec2 pos) {
+  if (!effectHandler) {
+    eng::Log::Warning(std::string(name()) + ": the halo spawner has no halo template");
+    return nullptr;
+  }
+  eng::SceneObject* view = eng::ObjectPool::Get().Spawn(*effectHandler, &object());
+  auto* halo = view ? view->GetComponent<HaloEffectHandler>() : nullptr;
+  if (!halo) {
+    eng::Log::Warning(std::string(name()) + ": the halo template has no HaloEffectHandler");
+    if (view) eng::ObjectPool::Get().Despawn(view);
+    return nullptr;
+  }
+  halo->Show(pos);
+  return halo;
+}
+
+} // namespace game
