@@ -102,3 +102,23 @@ TEST_F(DrawTest, FillAndRotationReachTheRenderer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawTest, PictureSizesComeFromTheRenderer) {
+  auto* image = ImageAt("Icon", nullptr, {0, 0}, {100, 100});
+  image->sprite = "ui/wide.png";
+  EXPECT_FALSE(image->SetNativeSize()) << "headless: no picture sizes";
+  ui().SetSpriteSizeSource([](const std::string& s) -> std::optional<glm::vec2> {
+    if (s == "ui/wide.png") return glm::vec2(64, 32);
+    return std::nullopt;
+  });
+  image->preserveAspect = true;
+  auto item = Draw()[0].items[0];
+  EXPECT_EQ(item.rect.min, glm::vec2(490, 935)); // 100 x 50 letterboxed in 100 x 100
+  EXPECT_EQ(item.rect.max, glm::vec2(590, 985));
+  ASSERT_TRUE(image->SetNativeSize());
+  EXPECT_EQ(image->rectTransform()->size(), glm::vec2(64, 32));
+}
+
+} // namespace
