@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/core/SaveService.h"
+#include "game/publisher/PelnoFramework.h"
 #ifdef STREAMER_HAS_WINDOW
 #include "engine/platform/RunWindowed.h"
 #endif
@@ -69,6 +71,10 @@ int main(int argc, char** argv) {
   config.waitForLoads = options.headless || !options.screenshot.empty();
   eng::Engine engine(config);
   eng::Random::InitState(options.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
+  // One folder holds everything of the player's: the save, the publisher's files.
+  if (options.dataDir.empty()) options.dataDir = game::SaveService::DefaultDataFolder();
+  game::SaveService::SetDataFolder(options.dataDir);
+  game::PelnoFramework::SetDataFolder(options.dataDir);
 
   if (!engine.scenes().LoadBuildList()) {
     eng::Log::Error(fmt::format("No playable content in '{}'", config.contentRoot));

@@ -1,7 +1,6 @@
 #include "app/core/AppOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdlib>
 #include <filesystem>
 
 namespace app {
@@ -35,13 +34,6 @@ std::string FindContentDir(const std::string& requested) {
       if (fs::is_regular_file(dir / "content" / "build.json", ec)) return (dir / "content").string();
   }
   return "content";
-}
-
-std::string FindDataDir(const std::string& requested) {
-  if (!requested.empty()) return requested;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/streamer";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/streamer";
-  return ".streamer-data";
 }
 
 } // namespace app

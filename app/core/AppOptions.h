@@ -21,7 +21,5 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
 
 // The content folder: `--content`, else ./content, else beside the program (<exe>/../../content).
 std::string FindContentDir(const std::string& requested);
-// The save folder: `--data-dir`, else $XDG_DATA_HOME/streamer, else ~/.local/share/streamer.
-std::string FindDataDir(const std::string& requested);
 
 } // namespace app
