@@ -1,0 +1,5 @@
+#include "StreamFixture.h"
+
+namespace stream_tests {
+ENG_REFLECT(RecordingSpawner, game::BaseSpawner) {}
+} // namespace stream_tests
