@@ -6,6 +6,8 @@
 // game runs one engine per process, so nothing changes for it, and a test
 // that makes a fresh engine starts from a fresh process state instead of
 // inheriting a registry full of destroyed services.
+#include <typeinfo>
+
 #include "engine/core/Engine.h"
 
 namespace game {

@@ -117,9 +117,10 @@ TEST_F(GameServiceTest, ASkipReportsAStartOnlyWhenNoneWasReported) {
 
 TEST_F(GameServiceTest, WithoutACurrentStoryTheRunOperationsChangeNothing) {
   levels->hasStory = false;
-  for (auto op : {&game::GameService::StartGame, &game::GameService::WinGame, &game::GameService::FailGame,
-                  &game::GameService::SkipGame})
-    (service->*op)();
+  service->StartGame();
+  service->WinGame();
+  service->FailGame();
+  service->SkipGame();
   EXPECT_EQ(service->CurrentGameState(), GameState::Ready);
   EXPECT_EQ(service->GamesStarted() + service->GamesWon() + service->GamesFailed() + service->GamesSkipped(), 0);
   EXPECT_TRUE(log.Has(eng::LogLevel::Error, "StartGame skipped: there is no current story to report."));
