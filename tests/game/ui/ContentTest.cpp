@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Loader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "game/audio/SoundService.h"
+#include "game/core/GameService.h"
+#include "game/core/Pelno.h"
+#include "game/core/SaveService.h"
+#include "game/core/SceneService.h"
+#include "game/publisher/PelnoFramework.h"
+#include "game/ui/CharacterSelectionMenu.h"
+#include "game/ui/HomeMenu.h"
+#include "game/ui/MenuService.h"
+
+namespace {
+
+// The shipped content, read from the source tree.
+class ContentTest : public ::testing::Test {
+protected:
+  ContentTest() : engine(Config()) {
+    eng::Random::InitState(12345);
+    eng::Log::SetConsoleEnabled(false);
+    dataDir = std::filesystem::path(::testing::TempDir()) /
+              ("streamer_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    game::SaveService::SetDataFolder(dataDir.string());
+    game::PelnoFramework::Reset();
+    engine.scenes().LoadBuildList();
+  }
+  ~ContentTest() override { std::filesystem::remove_all(dataDir); }
+
+  static eng::EngineConfig Config() {
+    eng::EngineConfig config;
+    config.contentRoot = std::string(STREAMER_SOURCE_DIR) + "/content";
+    config.waitForLoads = true;
+    return config;
+  }
+  int Errors() const { return log.Count(eng::LogLevel::Error); }
+
+  eng::LogCapture log;
+  eng::Engine engine;
+  std::filesystem::path dataDir;
+};
+
+TEST_F(ContentTest, EveryUiTemplateAndAudioSetBuildsWithoutErrors) {
+  eng::Scene* scene = engine.scenes().CreateScene("Check");
+  scene->CreateObject("Pelno")->AddComponent<game::Pelno>();
+  scene->CreateObject("Save")->AddComponent<game::SaveService>();
+  scene->CreateObject("Game")->AddComponent<game::GameService>();
+  for (const char* folder : {"ui", "audio"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(engine.assets().root() + "/" + folder)) {
+      const std::string path = std::string(folder) + "/" + entry.path().filename().string();
+      auto json = engine.assets().ReadJson(path);
+      ASSERT_TRUE(json) << path;
+      if (json->contains("type")) {
+        EXPECT_TRUE(engine.assets().LoadAny(path)) << path; // a data asset (clips)
+        continue;
+      }
+      auto original = engine.assets().LoadTemplate(path);
+      ASSERT_TRUE(original) << path;
+      EXPECT_TRUE(eng::Instantiate(*original, nullptr)) << path;
+      EXPECT_EQ(Errors(), 0) << path;
+      for (const auto& line : log.Lines()) if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
+      log.Clear();
+    }
+  }
+}
+
+TEST_F(ContentTest, FirstRunStartsOnTheCharacterSelectionThenTheHomeMenu) {
+  // What the permanent scene holds for this task's part of the start-up.
+  auto permanent = engine.scenes().LoadScene("scenes/Permanent.json");
+  engine.RunFrames(1);
+  eng::Scene* boot = engine.scenes().CreateScene("Boot");
+  eng::Instantiate(*engine.assets().LoadTemplate("ui/LoadingCanvas.json"), boot->CreateObject("Holder"));
+  eng::Instantiate(*engine.assets().LoadTemplate("audio/Audio.json"), boot->CreateObject("Holder"));
+  boot->CreateObject("SceneService")->AddComponent<game::SceneService>();
+  engine.RunFor(3);
+  ASSERT_TRUE(engine.scenes().IsOpen("scenes/Initial.json"));
+
+  auto* menus = game::Pelno::GetService<game::MenuService>();
+  ASSERT_NE(menus, nullptr);
+  auto* selection = dynamic_cast<game::CharacterSelectionMenu*>(menus->CurrentMenu());
+  ASSERT_NE(selection, nullptr);
+  EXPECT_TRUE(selection->IsVisible());
+
+  selection->maleButton->Click();
+  engine.RunFor(1);
+  EXPECT_NE(dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()), nullptr);
+  EXPECT_TRUE(menus->CurrentMenu()->IsVisible());
+  EXPECT_TRUE(game::Pelno::GetService<game::GameService>()->IsCharacterSelected());
+  EXPECT_TRUE(game::Pelno::GetService<game::SoundService>()->Has("ButtonTap"));
+  for (const auto& line : log.Lines())
+    if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
+}
+
+} // namespace
