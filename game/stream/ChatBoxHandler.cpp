@@ -64,6 +64,7 @@ void ChatBoxHandler::ShrinkCenterButton() {
 void ChatBoxHandler::OnValueChanged() {
   eng::ScrollRect* scroll = ScrollRect();
   if (!isScrolling_ || !isPointerUp || !scroll || scroll->verticalNormalizedPosition() > kBottomSlack) return;
+  if (centering_.IsActive()) return; // the centre button's own scroll passes by on its way down
   StopAutoScroll();
   ShrinkCenterButton();
   isScrolling_ = false;
@@ -74,7 +75,7 @@ void ChatBoxHandler::OnCenterScrollClicked() {
   StopAutoScroll();
   ShrinkCenterButton();
   eng::Ref<ChatBoxHandler> self(this);
-  CenterScroll().OnComplete([self] {
+  centering_ = CenterScroll().OnComplete([self] {
     if (self) self->isScrolling_ = false;
   });
 }

@@ -3,7 +3,8 @@
 // touches it to read older lines (only once it has 7 lines or more). Then
 // the auto-scroll stops and a centre button appears; the chat follows new
 // lines again when the player lets go at the bottom (within 0.05) or taps
-// the centre button.
+// the centre button. The centre button's scroll always runs to the bottom:
+// passing within 0.05 on the way does not cut it short.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
@@ -47,6 +48,7 @@ private:
   eng::Ref<eng::RecyclingListView> _chatList;
   bool isScrolling_ = false;
   bool isPointerUp = true;
+  eng::Tween centering_; // the scroll started by the centre button
   eng::ScopedConnection valueConnection_, clickConnection_;
 };
 
