@@ -37,6 +37,7 @@ ScrollRect* RecyclingListView::scroll() const {
 void RecyclingListView::SetItemCount(int count) {
   count_ = std::max(count, 0);
   tops_.clear();
+  rebindAll_ = true; // a new list: views showing an index now show other data
 }
 
 void RecyclingListView::AddItem(float height) {
@@ -49,6 +50,7 @@ void RecyclingListView::AddItem(float height) {
 }
 
 void RecyclingListView::SetItemHeights(std::vector<float> heights) {
+  rebindAll_ = true;
   count_ = static_cast<int>(heights.size());
   tops_.assign(heights.size() + 1, 0.0);
   for (std::size_t i = 0; i < heights.size(); ++i) tops_[i + 1] = tops_[i] + Valid(heights[i]);

@@ -41,7 +41,9 @@ public:
   std::function<SceneObject*(SceneObject& content)> viewFactory; ///< Makes a view under the content.
 
   int totalItemCount() const { return count_; }
-  void SetItemCount(int count);           // every item `itemHeight` tall (drops per-item heights)
+  // A new set of items, every one `itemHeight` tall (drops per-item heights);
+  // every view is asked to show its item again.
+  void SetItemCount(int count);
   // Appends an item; with a height, switches to per-item heights.
   void AddItem(float height = -1);
   void SetItemHeight(int index, float height);

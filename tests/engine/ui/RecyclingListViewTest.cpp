@@ -130,3 +130,18 @@ TEST_F(ListTest, NoTemplateLogsOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListTest, ANewItemCountRebindsEveryView) {
+  list->SetItemCount(10);
+  RunFrames(1);
+  std::vector<int> before;
+  for (int i = 0; i < 4; ++i) before.push_back(list->ViewFor(i)->GetComponent<LineView>()->binds);
+  list->SetItemCount(4); // a new chat: lines 0..3 are other data now
+  RunFrames(1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list->ViewFor(i)->GetComponent<LineView>()->binds, before[i] + 1) << i;
+  ExpectViewsMatchItems();
+}
+
+} // namespace
