@@ -21,9 +21,12 @@ void GameService::Initialize() {
   SetCurrentGameState(GameState::Ready);
 }
 
+// The initial scene is the first game scene of a run: the reload after the
+// first story unloads it instead of the game scene.
 void GameService::OnSceneUnloaded(const eng::Scene& scene) {
   const PelnoSettings* settings = Pelno::Settings();
-  if (settings && !settings->GameScene().empty() && scene.path() == settings->GameScene())
+  if (!settings || scene.path().empty()) return;
+  if (scene.path() == settings->GameScene() || scene.path() == settings->InitialScene())
     SetCurrentGameState(GameState::Ready);
 }
 

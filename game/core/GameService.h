@@ -9,9 +9,9 @@
 // current story, and without one they log an error and change nothing.
 //
 // The game service lives in a permanent scene, so it outlives the game
-// scene: when the game scene is unloaded (a reload after a story) it goes
-// back to Ready, as a freshly registered one would, before the new game
-// scene's services start.
+// scene: when the game scene (or the initial scene, the first game scene of
+// a run) is unloaded by a reload after a story, it goes back to Ready, as a
+// freshly registered one would, before the new game scene's services start.
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "game/core/BaseService.h"

@@ -141,9 +141,10 @@ TEST_F(GameServiceTest, EverySetRaisesTheEventAfterStoringTheValue) {
 TEST_F(GameServiceTest, UnloadingTheGameSceneReturnsToReady) {
   service->StartGame();
   service->WinGame();
-  for (const char* path : {"scenes/Meta.json", "scenes/Game.json"}) {
+  for (const char* path : {"scenes/Meta.json", "scenes/Initial.json", "scenes/Game.json"}) {
     engine.scenes().UnloadSceneAsync(engine.scenes().CreateScene(path));
     RunFrames(1);
   }
-  EXPECT_EQ(states, (std::vector<GameState>{GameState::Playing, GameState::Won, GameState::Ready}));
+  EXPECT_EQ(states,
+            (std::vector<GameState>{GameState::Playing, GameState::Won, GameState::Ready, GameState::Ready}));
 }
