@@ -30,8 +30,9 @@ void DialogEvent::HandleEvent() {
 }
 
 void DialogEvent::OnAnswered(const Answer& chosen) {
-  const std::size_t slot = static_cast<std::size_t>(&chosen - responses.data());
-  if (&chosen < responses.data() || slot >= responses.size()) {
+  std::size_t slot = 0;
+  while (slot < responses.size() && &responses[slot] != &chosen) ++slot;
+  if (slot == responses.size()) {
     eng::Log::Error("Dialog '" + eventId + "' was answered with an answer it does not have");
     return;
   }
