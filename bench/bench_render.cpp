@@ -30,32 +30,6 @@
 
 namespace {
 
-// 200 pictures and 50 text lines in rows, like a busy chat over the room.
-eng::UiCanvasDraw BusyCanvas() {
-  eng::UiCanvasDraw canvas;
-  const char* sprites[] = {"demo/panel.png", "demo/avatar.png", "demo/button.png", ""};
-  for (int i = 0; i < 200; ++i) {
-    eng::UiDrawItem item;
-    const float x = static_cast<float>(i % 10) * 108, y = static_cast<float>(i / 10) * 96;
-    item.rect = {{x + 4, y + 4}, {x + 104, y + 92}};
-    item.sprite = sprites[i % 4];
-    item.color = {1, 1, 1, 0.8f};
-    canvas.items.push_back(item);
-  }
-  for (int i = 0; i < 50; ++i) {
-    eng::UiDrawItem item;
-    item.kind = eng::UiDrawItem::Kind::Text;
-    const float y = 40 + static_cast<float>(i) * 37;
-    item.rect = {{40, y}, {1040, y + 36}};
-    item.text = fmt::format("<b>观众{}</b>: <color=#FFD54A>line {}</color> 直播好看 😀", i, i);
-    item.fontSize = 30;
-    item.align = eng::UiTextAlign::Left;
-    item.color = eng::Color::White();
-    canvas.items.push_back(item);
-  }
-  return canvas;
-}
-
 eng::EngineConfig Config() {
   eng::EngineConfig config;
   config.contentRoot = STREAMER_SOURCE_DIR "/content";
@@ -83,6 +57,32 @@ void BM_HeadlessDemoFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessDemoFrame)->Unit(benchmark::kMicrosecond);
 
 #ifdef STREAMER_HAS_WINDOW
+// 200 pictures and 50 text lines in rows, like a busy chat over the room.
+eng::UiCanvasDraw BusyCanvas() {
+  eng::UiCanvasDraw canvas;
+  const char* sprites[] = {"demo/panel.png", "demo/avatar.png", "demo/button.png", ""};
+  for (int i = 0; i < 200; ++i) {
+    eng::UiDrawItem item;
+    const float x = static_cast<float>(i % 10) * 108, y = static_cast<float>(i / 10) * 96;
+    item.rect = {{x + 4, y + 4}, {x + 104, y + 92}};
+    item.sprite = sprites[i % 4];
+    item.color = {1, 1, 1, 0.8f};
+    canvas.items.push_back(item);
+  }
+  for (int i = 0; i < 50; ++i) {
+    eng::UiDrawItem item;
+    item.kind = eng::UiDrawItem::Kind::Text;
+    const float y = 40 + static_cast<float>(i) * 37;
+    item.rect = {{40, y}, {1040, y + 36}};
+    item.text = fmt::format("<b>观众{}</b>: <color=#FFD54A>line {}</color> 直播好看 😀", i, i);
+    item.fontSize = 30;
+    item.align = eng::UiTextAlign::Left;
+    item.color = eng::Color::White();
+    canvas.items.push_back(item);
+  }
+  return canvas;
+}
+
 // The window, renderer and loaded room, made once for every run. Kept to the
 // end of the process: today a module (the UI's event system) looks up
 // another module while the engine tears its modules down, which can crash;
