@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -206,7 +208,7 @@ TEST(RunWindowedTest, PerUserDataFolderComesFromSdl) {
   setenv("XDG_DATA_HOME", home.c_str(), 1);
   eng::Engine engine(testing_support::TestConfig());
   eng::WindowOptions options;
-  options.screenshotPath = testing::TempDir() + "runner.png";
+  options.screenshotPath = testing::TempDir() + "runner-" + std::to_string(getpid()) + ".png";
   EXPECT_EQ(eng::RunWindowed(engine, options), 0);
   const std::string folder = engine.Module<eng::Platform>().dataFolder();
   EXPECT_EQ(folder.rfind(home, 0), 0u) << folder;

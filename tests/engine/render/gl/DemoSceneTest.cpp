@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <set>
 
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -61,6 +63,11 @@ Shot RenderDemo(const std::string& png, int frames) {
   return shot;
 }
 
+// Test processes may run side by side: each writes its own files.
+std::string ShotPath(const char* name) {
+  return (std::filesystem::path(testing::TempDir()) / (std::string(name) + "-" + std::to_string(getpid()) + ".png")).string();
+}
+
 // The screen rectangle of the first text item containing `text`.
 bool FindText(const Shot& shot, const std::string& text, int box[4]) {
   for (const auto& canvas : shot.canvases) {
@@ -80,7 +87,7 @@ bool FindText(const Shot& shot, const std::string& text, int box[4]) {
 class DemoSceneTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    path = new std::string((std::filesystem::path(testing::TempDir()) / "demo_scene.png").string());
+    path = new std::string(ShotPath("demo_scene"));
     shot = new Shot(RenderDemo(*path, 3));
   }
   static void TearDownTestSuite() {
@@ -139,9 +146,8 @@ TEST_F(DemoSceneTest, RoomIsLitAndVaried) {
 }
 
 TEST(DemoSceneRepeatTest, SameFramesGiveTheSamePicture) {
-  const auto dir = std::filesystem::path(testing::TempDir());
-  const Shot a = RenderDemo((dir / "demo_a.png").string(), 2);
-  const Shot b = RenderDemo((dir / "demo_b.png").string(), 2);
+  const Shot a = RenderDemo(ShotPath("demo_a"), 2);
+  const Shot b = RenderDemo(ShotPath("demo_b"), 2);
   EXPECT_EQ(a.picture.rgba, b.picture.rgba);
 }
 
