@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiRoles.h"
 
 namespace eng {
 
@@ -14,7 +15,7 @@ ENG_REFLECT(CanvasGroup, Component) {
 CanvasGroup::Effective CanvasGroup::Of(const SceneObject& object) {
   Effective e;
   for (const SceneObject* o = &object; o; o = o->parent()) {
-    const CanvasGroup* g = o->GetComponent<CanvasGroup>();
+    const CanvasGroup* g = UiFind<const CanvasGroup, kUiGroup>(*o);
     if (!g || !g->enabled()) continue;
     e.alpha *= g->alpha;
     e.interactable = e.interactable && g->interactable;
