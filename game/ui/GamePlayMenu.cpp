@@ -4,6 +4,9 @@
 #include "game/story/DialogEvent.h"
 #include "game/story/LSEventService.h"
 #include "game/story/ResultPopupEvent.h"
+#include "game/stream/BaseSpawner.h"
+#include "game/stream/LiveCounter.h"
+#include "game/stream/SpeedUpButtonHandler.h"
 
 namespace game {
 
@@ -60,8 +63,24 @@ eng::Routine GamePlayMenu::CRShowSpeedUpButton() {
   SetSpeedUpButtonVisible(true);
 }
 
+void GamePlayMenu::StartSpawners() {
+  for (const auto& spawner : spawners) {
+    if (!spawner) continue;
+    spawner->Init();
+    spawner->StartSpawn();
+  }
+}
+
+void GamePlayMenu::LiveCounterAppear(bool appearing) {
+  if (!liveCounter) return;
+  if (appearing) liveCounter->OnAppear();
+  else liveCounter->OnDisappear();
+}
+
 void GamePlayMenu::SetSpeedUpButtonVisible(bool visible) {
-  if (speedUpButton) speedUpButton->object().SetActive(visible);
+  if (!speedUpButton) return;
+  if (visible) speedUpButton->Show();
+  else speedUpButton->Hide();
 }
 
 } // namespace game

@@ -7,9 +7,6 @@
 // answer of a dialog (when the publisher enables speed-up) the button shows
 // again, also while the stream already runs faster.
 //
-// The stream side fills in the hooks for its spawners, live counter and
-// speed-up button (StartSpawners, LiveCounterAppear, SetSpeedUpButtonVisible);
-// by default the button is shown and hidden by activating its object.
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -19,16 +16,19 @@
 
 namespace game {
 
+class BaseSpawner;
+class LiveCounter;
 class LSEventService;
 class ScripableObjectEvent;
+class SpeedUpButtonHandler;
 
 class GamePlayMenu : public BaseMenu {
 public:
   ENG_TYPE(GamePlayMenu)
 
-  eng::Ref<eng::Component> liveCounter;
-  std::vector<eng::Ref<eng::Component>> spawners;
-  eng::Ref<eng::Component> speedUpButton;
+  eng::Ref<LiveCounter> liveCounter;
+  std::vector<eng::Ref<BaseSpawner>> spawners;
+  eng::Ref<SpeedUpButtonHandler> speedUpButton;
 
   static constexpr float kSpeedUpButtonDelay = 3; ///< Real seconds after a dialog answer.
 
@@ -38,8 +38,8 @@ protected:
   void AppearStarted() override;
   void AppearCompleted() override;
   void DisappearStarted() override;
-  virtual void StartSpawners() {}
-  virtual void LiveCounterAppear(bool appearing) { (void)appearing; }
+  virtual void StartSpawners();
+  virtual void LiveCounterAppear(bool appearing);
   virtual void SetSpeedUpButtonVisible(bool visible);
 
 private:

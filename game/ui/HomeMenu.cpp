@@ -1,6 +1,7 @@
 #include "game/ui/HomeMenu.h"
 
 #include "game/levels/LevelService.h"
+#include "game/stream/GoLiveButtonHandler.h"
 #include "game/levels/StoryData.h"
 #include "game/ui/MenuService.h"
 #include "game/ui/PopupService.h"

@@ -7,11 +7,13 @@
 
 namespace game {
 
+class GoLiveButtonHandler;
+
 class HomeMenu : public BaseMenu {
 public:
   ENG_TYPE(HomeMenu)
 
-  eng::Ref<eng::Component> liveButton;    ///< The go-live button.
+  eng::Ref<GoLiveButtonHandler> liveButton; ///< The go-live button (a nested panel).
   eng::Ref<eng::Component> upgradeButton; ///< The room-upgrade button.
   float autoStartDelay = 0.1f;            ///< Seconds. Kept for authoring; not read.
 

@@ -6,6 +6,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameService.h"
+#include "game/stream/HaloEffectSpawner.h"
 #include "game/ui/PanelService.h"
 
 namespace game {
@@ -56,7 +57,7 @@ void MenuService::HideAll(bool forceHide) {
 
 void MenuService::PlayHoloEfect(glm::vec2 pos) {
   eng::Engine::Current().Module<eng::Haptics>().Play(eng::HapticType::SoftImpact);
-  if (SpawnHalo) SpawnHalo(haloSpawner.Get(), pos);
+  if (haloSpawner) haloSpawner->SpawnHalo(pos);
 }
 
 void MenuService::OnGameStateChanged(game::GameState state) {

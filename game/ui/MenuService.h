@@ -26,16 +26,15 @@ class Canvas;
 
 namespace game {
 
+class HaloEffectSpawner;
+
 class MenuService : public BaseService<MenuService> {
 public:
   ENG_TYPE(MenuService)
   using Seconds = IPanel::Seconds;
 
-  eng::Ref<eng::Component> haloSpawner; ///< The halo-effect spawner of the stream.
+  eng::Ref<HaloEffectSpawner> haloSpawner; ///< The halo-effect spawner of the stream.
   eng::Event<IMenu*> OnMenuStateChanged;
-  // Spawns one halo through `haloSpawner` at a canvas position; set by the
-  // stream code that owns the spawner type.
-  static inline std::function<void(eng::Component* spawner, glm::vec2 pos)> SpawnHalo;
 
   eng::Canvas* Canvas();
   void SetCanvas(eng::Canvas* value);

@@ -15,7 +15,9 @@
 #include "game/core/SaveService.h"
 #include "game/core/SceneService.h"
 #include "game/publisher/PelnoFramework.h"
+#include "game/stream/GoLiveButtonHandler.h"
 #include "game/ui/CharacterSelectionMenu.h"
+#include "game/ui/GamePlayMenu.h"
 #include "game/ui/HomeMenu.h"
 #include "game/ui/MenuService.h"
 
@@ -74,7 +76,7 @@ TEST_F(ContentTest, EveryUiTemplateAndAudioSetBuildsWithoutErrors) {
   }
 }
 
-TEST_F(ContentTest, FirstRunStartsOnTheCharacterSelectionThenTheHomeMenu) {
+TEST_F(ContentTest, FirstRunGoesFromTheCharacterSelectionToTheHomeMenuAndLive) {
   // What the permanent scene holds for this task's part of the start-up.
   auto permanent = engine.scenes().LoadScene("scenes/Permanent.json");
   engine.RunFrames(1);
@@ -97,6 +99,13 @@ TEST_F(ContentTest, FirstRunStartsOnTheCharacterSelectionThenTheHomeMenu) {
   EXPECT_TRUE(menus->CurrentMenu()->IsVisible());
   EXPECT_TRUE(game::Pelno::GetService<game::GameService>()->IsCharacterSelected());
   EXPECT_TRUE(game::Pelno::GetService<game::SoundService>()->Has("ButtonTap"));
+
+  auto* home = dynamic_cast<game::HomeMenu*>(menus->CurrentMenu());
+  ASSERT_TRUE(home && home->liveButton);
+  home->liveButton->ButtonComponent()->Click();
+  engine.RunFor(1);
+  EXPECT_NE(dynamic_cast<game::GamePlayMenu*>(menus->CurrentMenu()), nullptr);
+  EXPECT_FALSE(home->IsVisible());
   for (const auto& line : log.Lines())
     if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
 }

@@ -9,6 +9,7 @@
 #include "game/story/DialogEvent.h"
 #include "game/story/LSEventService.h"
 #include "game/story/ResultPopupEvent.h"
+#include "game/stream/SpeedUpButtonHandler.h"
 #include "game/ui/FadePanelExtension.h"
 #include "game/ui/GamePlayMenu.h"
 #include "game/ui/MenuService.h"
@@ -37,7 +38,7 @@ protected:
     o->AddComponent<game::FadePanelExtension>();
     eng::SceneObject* button = Node("SpeedUp", o);
     menu = o->AddComponent<CountingGamePlayMenu>();
-    menu->speedUpButton = button->AddComponent<eng::CanvasGroup>();
+    menu->speedUpButton = button->AddComponent<game::SpeedUpButtonHandler>();
     Activate(o);
     menu->Appear();
     RunFor(0.5);
