@@ -1,9 +1,12 @@
-// Story runs as transcripts: a story file, the answers given, and what the
-// player saw, from the first dialog to the end of the run.
+// Story runs as transcripts (tests/data/story/transcripts): a story file, the
+// answers given, and what the player saw, from the first dialog to the end of
+// the run. A bug report becomes a story file plus a transcript.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <set>
 
 #include "StoryFixture.h"
@@ -17,51 +20,51 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+// A transcript file: "story: PATH", "answers: SLOT SLOT ...", a line "---",
+// then the expected transcript. Lines starting with "#" are comments.
 struct Transcript {
-  const char* name;
-  const char* file;
+  std::string name, story;
   std::vector<int> answers;
   Lines expected;
 };
+
+void PrintTo(const Transcript& t, std::ostream* os) { *os << t.name; }
+
+Transcript ReadTranscript(const std::filesystem::path& path) {
+  Transcript t{path.stem().string(), {}, {}, {}};
+  std::ifstream in(path);
+  bool body = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (body) t.expected.push_back(line);
+    else if (line == "---") body = true;
+    else if (line.rfind("story: ", 0) == 0) t.story = line.substr(7);
+    else if (line.rfind("answers:", 0) == 0) {
+      std::istringstream slots(line.substr(8));
+      for (int slot; slots >> slot;) t.answers.push_back(slot);
+    }
+  }
+  return t;
+}
+
+std::vector<Transcript> AllTranscripts() {
+  std::vector<Transcript> all;
+  for (const auto& entry : std::filesystem::directory_iterator(STREAMER_TEST_DATA_DIR "/story/transcripts"))
+    if (entry.path().extension() == ".txt") all.push_back(ReadTranscript(entry.path()));
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return all;
+}
 
 class StoryTranscript : public StoryFixture, public ::testing::WithParamInterface<Transcript> {};
 
 TEST_P(StoryTranscript, PlaysAsWritten) {
   const auto& t = GetParam();
-  EXPECT_EQ(Play(t.file, t.answers), t.expected);
+  ASSERT_FALSE(t.story.empty()) << "no story: line";
+  EXPECT_EQ(Play(t.story, t.answers), t.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, StoryTranscript,
-    ::testing::Values(
-        Transcript{"PositiveAnswerWins", "story/answers.json", {0},
-                   {"dialog 'ask': Go?", "answer 'ask': Yes", "level complete"}},
-        Transcript{"NegativeAnswerFails", "story/answers.json", {1},
-                   {"dialog 'ask': Go?", "answer 'ask': No", "level fail"}},
-        // OnPositive before anything gave an outcome is skipped; the inner
-        // dialog's outcome is carried and decides the rest and the run.
-        Transcript{"CarriedPositive", "story/conditions.json", {0, 0},
-                   {"dialog 'ask': Start?", "answer 'ask': Start", "dialog 'inner': Sure?", "answer 'inner': Sure",
-                    "result 'after_yes': after yes", "level complete"}},
-        Transcript{"CarriedNegative", "story/conditions.json", {0, 1},
-                   {"dialog 'ask': Start?", "answer 'ask': Start", "dialog 'inner': Sure?",
-                    "answer 'inner': Not sure", "result 'after_no': after no", "level fail"}},
-        // Result pop-ups give no outcome (the empty one is skipped with an
-        // error): the answer's own isPositive decides.
-        Transcript{"ResultsKeepAnswerOutcome", "story/results_only.json", {0},
-                   {"dialog 'ask': Read the news?", "answer 'ask': Read", "result 'news': news", "level complete"}},
-        Transcript{"ResultsKeepNegativeAnswer", "story/results_only.json", {1},
-                   {"dialog 'ask': Read the news?", "answer 'ask': Skip", "result 'news': news", "level fail"}},
-        // Every next action of an action event runs in order whatever its
-        // status; the last one (a result) gives none: a loss.
-        Transcript{"ActionRunsAllNextActions", "story/actions.json", {0},
-                   {"result 'first': first", "dialog 'choice': Choose", "answer 'choice': Fine", "result 'last': last",
-                    "level fail"}},
-        // Action events that finish inside OnEvent, with and without commands.
-        Transcript{"InstantActionsComplete", "story/instant.json", {0},
-                   {"dialog 'ask': Cheer?", "answer 'ask': Cheer", "result 'done': done", "level complete"}},
-        Transcript{"InstantInitialActionEndsRun", "story/instant_initial.json", {}, {"level fail"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, StoryTranscript, ::testing::ValuesIn(AllTranscripts()),
+                         [](const auto& info) { return info.param.name; });
 
 class StoryFlow : public StoryFixture {};
 
