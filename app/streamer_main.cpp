@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   if (options.dataDir.empty()) options.dataDir = game::SaveService::DefaultDataFolder();
   game::SaveService::SetDataFolder(options.dataDir);
   game::PelnoFramework::SetDataFolder(options.dataDir);
+  if (options.analyticsConsent) game::PelnoFramework::AnswerConsent(*options.analyticsConsent);
 
   if (!engine.scenes().LoadBuildList()) {
     eng::Log::Error(fmt::format("No playable content in '{}'", config.contentRoot));

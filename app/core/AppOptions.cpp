@@ -15,6 +15,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   cli.add_option("--screenshot", out.screenshot, "Render --frames frames, write the last one as PNG and exit");
   cli.add_option("--seed", out.seed, "Seed of the random generator");
   cli.add_option("--scene", out.scene, "First scene to load instead of the boot scene");
+  cli.add_option("--analytics-consent", out.analyticsConsent,
+                 "Answer the consent question ahead: true records analytics, false does not");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

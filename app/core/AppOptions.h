@@ -14,6 +14,7 @@ struct AppOptions {
   std::string screenshot;     // render `frames` frames, write the last as PNG, exit
   std::optional<unsigned> seed; // seeds the global random generator
   std::string scene;          // first scene to load instead of the boot scene
+  std::optional<bool> analyticsConsent; // answers the first-run consent question ahead (headless runs)
 };
 
 // Parses argv; on --help or an error prints and returns the exit code to use.
