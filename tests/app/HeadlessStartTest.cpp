@@ -1,0 +1,71 @@
+// The shipped game started headless, as the program does: through the boot
+// scene, with a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/HeadlessDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/core/SaveService.h"
+#include "game/publisher/PelnoFramework.h"
+
+namespace {
+
+class HeadlessStartTest : public ::testing::Test {
+protected:
+  HeadlessStartTest() {
+    dataDir = std::filesystem::temp_directory_path() / ("streamer-start-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    game::PelnoFramework::Reset();
+    game::SaveService::SetDataFolder(dataDir.string());
+    game::PelnoFramework::SetDataFolder(dataDir.string());
+    eng::Random::InitState(1);
+  }
+  ~HeadlessStartTest() override {
+    game::SaveService::SetDataFolder("");
+    game::PelnoFramework::Reset();
+    std::filesystem::remove_all(dataDir);
+  }
+
+  // Runs the shipped content for `frames` frames and ends like the program.
+  void RunGame(int frames) {
+    eng::EngineConfig config;
+    config.contentRoot = std::string(STREAMER_SOURCE_DIR) + "/content";
+    config.waitForLoads = true;
+    eng::Engine engine(config);
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
+    app::HeadlessDriver(engine).Run(frames);
+  }
+
+  nlohmann::json ReadSave() const {
+    std::ifstream in(dataDir / "Save.dat");
+    return nlohmann::json::parse(in);
+  }
+
+  std::filesystem::path dataDir;
+  eng::LogCapture log;
+};
+
+} // namespace
+
+TEST_F(HeadlessStartTest, FirstStartWritesTheFirstRunDefaults) {
+  RunGame(300);
+  ASSERT_TRUE(std::filesystem::exists(dataDir / "Save.dat"));
+  const auto save = ReadSave();
+  EXPECT_EQ(save["Pelno.DataService.UserDetails.UserName"], nlohmann::json({{"text", "Dizavo"}}));
+  EXPECT_EQ(save["Pelno.GameService.GamesStarted"], nlohmann::json({{"int", 0}}));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << log.Lines().front().text;
+}
+
+TEST_F(HeadlessStartTest, SecondStartKeepsTheSave) {
+  RunGame(300);
+  RunGame(300);
+  const auto save = ReadSave();
+  EXPECT_EQ(save["Pelno.DataService.UserDetails.UserName"], nlohmann::json({{"text", "Dizavo"}}));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "Save.dat.bak"));
+}
