@@ -50,7 +50,8 @@ protected:
   std::vector<std::string> Heard() {
     std::vector<std::string> names;
     for (const char* name : {"ButtonTap", "ButtonInactive", "ButtonDown", "ButtonUp", "ButtonEnabled", "ButtonDisabled"})
-      if (sounds->Get(name)->AudioSource()->isPlaying()) names.push_back(name);
+      if (auto* s = sounds->Has(name) ? sounds->Get(name) : nullptr; s && s->AudioSource()->isPlaying())
+        names.push_back(name);
     sounds->StopAll();
     return names;
   }

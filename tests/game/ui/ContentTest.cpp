@@ -59,6 +59,7 @@ TEST_F(ContentTest, EveryUiTemplateAndAudioSetBuildsWithoutErrors) {
   scene->CreateObject("Game")->AddComponent<game::GameService>();
   for (const char* folder : {"ui", "audio"}) {
     for (const auto& entry : std::filesystem::directory_iterator(engine.assets().root() + "/" + folder)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
       const std::string path = std::string(folder) + "/" + entry.path().filename().string();
       auto json = engine.assets().ReadJson(path);
       ASSERT_TRUE(json) << path;

@@ -40,10 +40,10 @@ TEST_F(TutorialServiceTest, TapPressesReleasesAndHopsBetweenItsPositions) {
   EXPECT_NEAR(HandScale(tap), 1, 0.02f);
   EXPECT_TRUE(tap->textArea->object().activeSelf() == false); // blank caption: no bubble
 
-  std::set<float> visited;
-  for (int loop = 0; loop < 12; ++loop) {
-    RunFor(0.9);
-    visited.insert(tap->RectTransform()->anchoredPosition().x);
+  std::set<float> visited; // where the hand is whenever it presses
+  for (int frame = 0; frame < 12 * 54; ++frame) {
+    RunFrames(1);
+    if (HandScale(tap) < 0.81f) visited.insert(tap->RectTransform()->anchoredPosition().x);
   }
   EXPECT_GE(visited.size(), 2u);
   for (float x : visited) EXPECT_TRUE(x == -300 || x == 0 || x == 300) << x;
