@@ -45,7 +45,9 @@ TEST_F(StreamContentTest, EveryTemplateBuildsCleanly) {
   }
   engine.RunFrames(2);
   for (const auto& line : log.Lines()) // no services run here; anything else is a content fault
-    if (line.level == eng::LogLevel::Error) EXPECT_NE(line.text.find("There is no service like"), std::string::npos) << line.text;
+    if (line.level == eng::LogLevel::Error) {
+      EXPECT_NE(line.text.find("There is no service like"), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(StreamContentTest, CommentGroupsCoverEveryValueWithVariety) {
