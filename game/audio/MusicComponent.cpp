@@ -33,7 +33,7 @@ void MusicComponent::OnCreate() {
 }
 
 void MusicComponent::OnEnable() {
-  if (auto* service = Pelno::GetService<MusicService>()) service->Add(this);
+  if (auto* service = Pelno::FindService<MusicService>()) service->Add(this);
 }
 
 void MusicComponent::OnDisable() {

@@ -21,7 +21,7 @@ eng::AudioSource* SoundComponent::AudioSource() {
 
 void SoundComponent::OnEnable() {
   if (!addToService) return;
-  if (auto* service = Pelno::GetService<SoundService>()) service->Add(this);
+  if (auto* service = Pelno::FindService<SoundService>()) service->Add(this);
 }
 
 void SoundComponent::OnDisable() {

@@ -35,7 +35,7 @@ void BasePanel::RunInitialization() {
 }
 
 void BasePanel::OnStart() {
-  if (auto* service = Pelno::GetService<PanelService>()) service->Add(this);
+  if (auto* service = Pelno::FindService<PanelService>()) service->Add(this);
 }
 
 void BasePanel::OnDestroy() {
