@@ -208,3 +208,23 @@ TEST(PlatformTest, FrameRateAndFolderAreKeptSane) {
 }
 
 } // namespace
+
+namespace {
+
+// The shipped demo room loads headless, with no window and no GL.
+TEST(DemoContentTest, DemoSceneLoadsHeadlessWithoutErrors) {
+  eng::LogCapture log;
+  eng::Engine engine(testing_support::TestConfig(STREAMER_SOURCE_DIR "/content"));
+  ASSERT_TRUE(engine.scenes().LoadBuildList());
+  engine.scenes().LoadScene("scenes/Demo.json");
+  engine.RunFrames(2);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+  auto& world = engine.Module<eng::RenderWorld>();
+  EXPECT_GE(world.meshes.size(), 20u);
+  EXPECT_EQ(world.figures.size(), 1u);
+  ASSERT_NE(eng::Camera::main(), nullptr);
+  EXPECT_EQ(eng::Camera::main()->overlayStack.size(), 1u);
+  for (const auto* m : world.meshes) EXPECT_NE(m->activeMaterial(), nullptr) << m->object().name;
+}
+
+} // namespace
