@@ -8,6 +8,7 @@
 #include "game/ui/LevelFailPopup.h"
 #include "game/ui/LoadingSpotlight.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/SettingsButtonHandler.h"
 #include "game/ui/SettingsPopup.h"
 
 namespace {
@@ -65,6 +66,21 @@ TEST_F(PopupServiceTest, MissingTemplateLogsAndShowsNothing) {
   popups->Hide<game::SettingsPopup>();
   EXPECT_FALSE(popups->IsVisible<game::SettingsPopup>());
   EXPECT_FALSE(popups->IsAnyVisible());
+}
+
+TEST_F(PopupServiceTest, SettingsButtonOpensANewSettingsPopupOnEveryTap) {
+  popups->popupTemplates.emplace_back("ui/game/SettingsPopup.json",
+                                      engine.assets().LoadTemplate("ui/game/SettingsPopup.json"));
+  eng::SceneObject* o = Make("Settings", ui);
+  o->SetActive(false);
+  auto* button = o->AddComponent<eng::Button>();
+  o->AddComponent<game::SettingsButtonHandler>();
+  o->SetActive(true);
+  button->Click();
+  EXPECT_GT(SecondsUntil([&] { return popups->IsVisible<game::SettingsPopup>(); }), 0);
+  button->Click();
+  RunFrames(1);
+  EXPECT_EQ(popups->Popups().size(), 2u);
 }
 
 TEST_F(PopupServiceTest, EndOfStoryCardGrowsFromItsStartHeight) {
