@@ -52,6 +52,7 @@ void ChatBoxHandler::OnPointerUp(const eng::PointerEvent&) {
 eng::Tween ChatBoxHandler::CenterScroll() {
   eng::ScrollRect* scroll = ScrollRect();
   if (!scroll) return {};
+  StopAutoScroll(); // one auto-scroll at a time, however fast lines arrive
   return eng::Tweens::VerticalNormalizedPos(*scroll, 0, 0.2f).SetEase(eng::Ease::OutCirc).SetId(*this);
 }
 
