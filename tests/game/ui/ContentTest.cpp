@@ -18,6 +18,9 @@
 #include "game/stream/GoLiveButtonHandler.h"
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/GamePlayMenu.h"
+#include "game/levels/LevelService.h"
+#include "game/ui/LevelCompletePopup.h"
+#include "game/ui/PopupService.h"
 #include "game/ui/HomeMenu.h"
 #include "game/ui/MenuService.h"
 
@@ -46,6 +49,16 @@ protected:
     return config;
   }
   int Errors() const { return log.Count(eng::LogLevel::Error); }
+  // The permanent scene and what it holds for the UI's part of the start-up.
+  void StartGame() {
+    engine.scenes().LoadScene("scenes/Permanent.json");
+    engine.RunFrames(1);
+    eng::Scene* boot = engine.scenes().CreateScene("Boot");
+    eng::Instantiate(*engine.assets().LoadTemplate("ui/LoadingCanvas.json"), boot->CreateObject("Holder"));
+    eng::Instantiate(*engine.assets().LoadTemplate("audio/Audio.json"), boot->CreateObject("Holder"));
+    boot->CreateObject("SceneService")->AddComponent<game::SceneService>();
+    engine.RunFor(3);
+  }
 
   eng::LogCapture log;
   eng::Engine engine;
@@ -78,14 +91,7 @@ TEST_F(ContentTest, EveryUiTemplateAndAudioSetBuildsWithoutErrors) {
 }
 
 TEST_F(ContentTest, FirstRunGoesFromTheCharacterSelectionToTheHomeMenuAndLive) {
-  // What the permanent scene holds for this task's part of the start-up.
-  auto permanent = engine.scenes().LoadScene("scenes/Permanent.json");
-  engine.RunFrames(1);
-  eng::Scene* boot = engine.scenes().CreateScene("Boot");
-  eng::Instantiate(*engine.assets().LoadTemplate("ui/LoadingCanvas.json"), boot->CreateObject("Holder"));
-  eng::Instantiate(*engine.assets().LoadTemplate("audio/Audio.json"), boot->CreateObject("Holder"));
-  boot->CreateObject("SceneService")->AddComponent<game::SceneService>();
-  engine.RunFor(3);
+  StartGame();
   ASSERT_TRUE(engine.scenes().IsOpen("scenes/Initial.json"));
 
   auto* menus = game::Pelno::GetService<game::MenuService>();
@@ -109,6 +115,22 @@ TEST_F(ContentTest, FirstRunGoesFromTheCharacterSelectionToTheHomeMenuAndLive) {
   EXPECT_FALSE(home->IsVisible());
   for (const auto& line : log.Lines())
     if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
+}
+
+TEST_F(ContentTest, PlayingAWonStoryAgainWithoutAVideoReplaysIt) {
+  StartGame();
+  game::PelnoFramework::MutableSettings().hasRewardedOnPlayAgainButton = false;
+  game::PelnoFramework::MutableSettings().hasAdOnGameSceneReload = false;
+  game::Pelno::GetService<game::LevelService>()->SetCurrentStoryIndex(1); // as a win leaves it
+  auto* popup = game::Pelno::GetService<game::PopupService>()->Show<game::LevelCompletePopup>();
+  ASSERT_NE(popup, nullptr);
+  engine.RunFor(1.5);
+  ASSERT_TRUE(popup->playAgainButton->object().activeInHierarchy());
+  EXPECT_FALSE(popup->rewardedPlayAgainButton->object().activeSelf());
+  popup->playAgainButton->Click();
+  engine.RunFor(3);
+  EXPECT_EQ(game::Pelno::GetService<game::SceneService>()->ActiveScenes().front(), "scenes/Game.json");
+  EXPECT_EQ(game::Pelno::GetService<game::LevelService>()->CurrentStoryIndex(), 0); // the reloaded service
 }
 
 } // namespace
