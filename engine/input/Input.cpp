@@ -26,6 +26,10 @@ void Input::FeedWheel(float steps, bool ctrl) {
   (ctrl ? wheelPinch_ : wheelSteps_) += steps;
 }
 
+void Input::FeedPointer(glm::vec2 screen) {
+  if (std::isfinite(screen.x) && std::isfinite(screen.y)) pointer_ = screen;
+}
+
 void Input::SetScreenSize(glm::vec2 pixels) {
   if (pixels.x >= 1 && pixels.y >= 1) screenSize_ = pixels;
 }
@@ -139,6 +143,7 @@ void Input::Update() {
   deferred.insert(deferred.end(), pending_.begin(), pending_.end());
   pending_ = std::move(deferred);
 
+  if (const Finger* mouse = Find(0)) pointer_ = mouse->screenPosition;
   pinchScale_ = PinchScale(GetFingers()) * std::pow(1.1f, wheelPinch_);
   wheelScroll_ = wheelSteps_;
   wheelPinch_ = wheelSteps_ = 0;

@@ -40,6 +40,8 @@ public:
   // Wheel steps this frame (positive = away from the user). With Ctrl held
   // they pinch: each step scales by 1.1.
   void FeedWheel(float steps, bool ctrl);
+  // Where the mouse hovers, pressed or not (what the wheel scrolls).
+  void FeedPointer(glm::vec2 screen);
   void SetScreenSize(glm::vec2 pixels);   ///< Window size in pixels. [> 0]
   glm::vec2 screenSize() const { return screenSize_; }
   // Flips a window point with y down (the platform's) to the y-up convention.
@@ -58,6 +60,8 @@ public:
   // The pinch of every finger this frame, wheel included.
   float pinchScale() const { return pinchScale_; }
   float wheelScroll() const { return wheelScroll_; } ///< Wheel steps this frame without Ctrl.
+  // The mouse's last known position (fed, or finger 0's); empty before any.
+  const std::optional<glm::vec2>& pointerPosition() const { return pointer_; }
 
   // Share of a remaining movement to apply this frame for a smoothing rate
   // (`dampening` < 0 means at once).
@@ -93,6 +97,7 @@ private:
   std::vector<Pending> pending_;
   float wheelPinch_ = 0, wheelSteps_ = 0;
   float pinchScale_ = 1, wheelScroll_ = 0;
+  std::optional<glm::vec2> pointer_;
   ScriptedFingers script_;
   std::function<bool(glm::vec2)> uiProbe_;
   Locator locator_;

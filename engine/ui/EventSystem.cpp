@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRoles.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiWalk.h"
 
@@ -153,8 +155,14 @@ void EventSystem::Update() {
       Up(f, p);
     }
   }
+  if (input_.wheelScroll() != 0 && input_.pointerPosition()) Wheel(*input_.pointerPosition(), input_.wheelScroll());
   // Fingers the input dropped without an up (a new engine frame after a reset).
   std::erase_if(presses_, [&](const auto& kv) { return input_.GetFinger(kv.first) == nullptr; });
+}
+
+void EventSystem::Wheel(glm::vec2 screen, float steps) {
+  for (SceneObject* o = HitObject(screen); o; o = o->parent())
+    if (auto* s = UiFind<ScrollRect, kUiScroll>(*o); s && s->isActiveAndEnabled()) return s->Scroll(steps);
 }
 
 void EventSystem::Down(const Finger& f) {

@@ -10,8 +10,10 @@
 // that blocks no raycasts or has an effective alpha of 0, under a disabled
 // canvas, or clipped away by a mask, are never hit.
 //
-// World-space canvases are hit only once a camera's view-projection is
-// given (SetWorldCamera), since cameras belong to another module.
+// The mouse wheel scrolls the nearest scroll view under the mouse pointer
+// (Input::FeedPointer). World-space canvases are hit only once a camera's
+// view-projection is given (SetWorldCamera), since cameras belong to another
+// module.
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +88,7 @@ private:
   void Down(const Finger& f);
   void Move(const Finger& f, Press& p);
   void Up(const Finger& f, Press& p);
+  void Wheel(glm::vec2 screen, float steps);
   PointerEvent EventFor(const Finger& f, const Press* p) const;
   SceneObject* HitObject(glm::vec2 screen) const;
 

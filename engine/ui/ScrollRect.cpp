@@ -21,6 +21,7 @@ ENG_REFLECT(ScrollRect, Component) {
   f("elasticity", &ScrollRect::elasticity);
   f("inertia", &ScrollRect::inertia);
   f("decelerationRate", &ScrollRect::decelerationRate);
+  f("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 namespace {
@@ -176,6 +177,17 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
 }
 
 void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+
+void ScrollRect::Scroll(float steps) {
+  RectTransform* c = content.Get();
+  if (!c || dragging_ || !std::isfinite(steps)) return;
+  // Vertical views take the wheel on y; a horizontal-only view on x.
+  const glm::vec2 delta = vertical ? glm::vec2(0, -steps) : glm::vec2(steps, 0);
+  glm::vec2 pos = c->anchoredPosition() + delta * scrollSensitivity;
+  pos += Offset(contentBounds(), viewBounds(), pos - c->anchoredPosition()); // a wheel never overshoots
+  velocity_ = {0, 0};
+  SetContentPosition(pos);
+}
 
 void ScrollRect::Step(float dt) {
   RectTransform* c = content.Get();

@@ -38,6 +38,7 @@ public:
   float elasticity = 0.1f;                   ///< Seconds to spring back inside the bounds. [> 0]
   bool inertia = true;
   float decelerationRate = 0.135f;           ///< Share of speed kept after one second. [0..1]
+  float scrollSensitivity = 60;              ///< Reference pixels per mouse-wheel step. [any]
 
   Event<glm::vec2> OnValueChanged;
 
@@ -62,6 +63,8 @@ public:
   void OnBeginDrag(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent& e) override;
+  // Mouse wheel over the view: positive steps show what is above (or left).
+  void Scroll(float steps);
 
   void Step(float unscaledDelta); // the UI step
   void OnEnable() override;

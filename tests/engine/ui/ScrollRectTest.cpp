@@ -71,3 +71,21 @@ TEST_F(ScrollFixture, DraggingAButtonScrollsAndDoesNotClick) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScrollFixture, TheWheelScrollsTheViewUnderTheMouseWithinBounds) {
+  input().FeedPointer(Screen({0, 0}));
+  input().FeedWheel(-2, false); // towards the user: further down the content
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 2 * scroll->scrollSensitivity);
+  input().FeedWheel(10, false);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0) << "held at the top, no overshoot";
+  input().FeedPointer(Screen({500, 0})); // outside the view
+  input().FeedWheel(-2, false);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+}
+
+} // namespace
