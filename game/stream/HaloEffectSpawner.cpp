@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/ui/Canvas.h"
 #include "game/stream/HaloEffectHandler.h"
 
 namespace game {
@@ -20,7 +21,10 @@ HaloEffectHandler* HaloEffectSpawner::SpawnHalo(glm::vec2 pos) {
     if (view) eng::ObjectPool::Get().Despawn(view);
     return nullptr;
   }
-  halo->Show(pos);
+  // Touches come in screen pixels; the halo is placed in the canvas's own.
+  const auto* canvas = GetComponentInParent<eng::Canvas>();
+  const float scale = canvas ? canvas->scaleFactor() : 1;
+  halo->Show(scale > 0 ? pos / scale : pos);
   return halo;
 }
 
