@@ -21,6 +21,7 @@ eng::Button* GoLiveButtonHandler::ButtonComponent() {
 
 void GoLiveButtonHandler::AppearStarted() {
   BasePanel::AppearStarted();
+  eng::Tweens::Kill(eng::TweenId(*this)); // one pulse, even when it appears again before disappearing
   button_pulse::Play(transform(), buttonBorder.Get(), eng::TweenId(*this));
   auto* levels = Pelno::GetService<LevelService>();
   if (startText) startText->SetText(DayLabel(levels ? levels->CurrentStoryIndex() : 0));

@@ -67,6 +67,7 @@ void SpeedUpButtonHandler::TweenTimeScale(float to) {
 
 void SpeedUpButtonHandler::Show() {
   object().SetActive(true);
+  eng::Tweens::Kill(kIdleTag); // showing again restarts the idle loops rather than doubling them
   button_pulse::Play(transform(), buttonBorder.Get(), kIdleTag);
   if (speedUpArrow1 && speedUpArrow2) {
     eng::Tweens::NewSequence()
