@@ -1,6 +1,7 @@
 // streamer: the game. Opens the window, or with --headless runs the same
 // frames with no window, GPU or sound device.
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
   eng::Random::InitState(options.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
   // One folder holds everything of the player's: the save, the publisher's files.
   if (options.dataDir.empty()) options.dataDir = game::SaveService::DefaultDataFolder();
+  std::error_code folderError;
+  std::filesystem::create_directories(options.dataDir, folderError);
+  if (folderError) eng::Log::Error(fmt::format("Cannot make the data folder '{}': {}", options.dataDir, folderError.message()));
   game::SaveService::SetDataFolder(options.dataDir);
   game::PelnoFramework::SetDataFolder(options.dataDir);
   if (options.analyticsConsent) game::PelnoFramework::AnswerConsent(*options.analyticsConsent);

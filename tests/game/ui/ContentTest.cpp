@@ -50,13 +50,9 @@ protected:
   }
   int Errors() const { return log.Count(eng::LogLevel::Error); }
   // The permanent scene and what it holds for the UI's part of the start-up.
+  // The permanent scene, as the boot scene hands over to it.
   void StartGame() {
     engine.scenes().LoadScene("scenes/Permanent.json");
-    engine.RunFrames(1);
-    eng::Scene* boot = engine.scenes().CreateScene("Boot");
-    eng::Instantiate(*engine.assets().LoadTemplate("ui/LoadingCanvas.json"), boot->CreateObject("Holder"));
-    eng::Instantiate(*engine.assets().LoadTemplate("audio/Audio.json"), boot->CreateObject("Holder"));
-    boot->CreateObject("SceneService")->AddComponent<game::SceneService>();
     engine.RunFor(3);
   }
 
@@ -92,7 +88,7 @@ TEST_F(ContentTest, EveryUiTemplateAndAudioSetBuildsWithoutErrors) {
 
 TEST_F(ContentTest, FirstRunGoesFromTheCharacterSelectionToTheHomeMenuAndLive) {
   StartGame();
-  ASSERT_TRUE(engine.scenes().IsOpen("scenes/Initial.json"));
+  ASSERT_TRUE(engine.scenes().IsOpen("scenes/Game.json"));
 
   auto* menus = game::Pelno::GetService<game::MenuService>();
   ASSERT_NE(menus, nullptr);
