@@ -15,6 +15,7 @@
 #include "engine/platform/RunWindowed.h"
 #include "engine/platform/Window.h"
 #include "engine/render/model/Platform.h"
+#include "engine/render/gl/GlLeakSuppressions.h"
 #include "support/EngineTest.h"
 
 namespace {

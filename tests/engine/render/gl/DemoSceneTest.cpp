@@ -13,6 +13,7 @@
 #include "engine/platform/RunWindowed.h"
 #include "engine/render/model/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "GlLeakSuppressions.h"
 #include "GlTestSupport.h"
 
 namespace {
