@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/levels/LevelIndicatorHandler.h"
+#include "game/levels/SceneLevelController.h"
 #include "game/levels/TemplateLevelController.h"
 #include "game/story/StoryFixture.h"
 
@@ -103,6 +104,25 @@ TEST_F(LevelServiceTest, LoadLevelByIdInstantiatesTheTemplateLevel) {
   RunFrames(1);
   EXPECT_EQ(unloaded, std::vector<std::string>{"quiz"});
   EXPECT_FALSE(controller->currentLevelRef);
+}
+
+TEST_F(LevelServiceTest, TheFirstControllerGetsTheLevelWhateverItsKind) {
+  StartServices({"story/answers.json"});
+  eng::Destroy(&levels->object());
+  RunFrames(1);
+  auto* object = Make("Levels");
+  object->SetActive(false);
+  auto* service = object->AddComponent<game::LevelService>();
+  service->miniGamesSet = {"story/levels/minigames.json", engine.assets().Load<game::LevelSet>("story/levels/minigames.json")};
+  auto* scenes = object->CreateChild("Scenes")->AddComponent<game::SceneLevelController>();
+  auto* templates = object->CreateChild("Templates")->AddComponent<game::TemplateLevelController>();
+  object->SetActive(true);
+  service->LoadLevelByID("catch");
+  EXPECT_EQ(service->CurrentLevelController(), scenes);
+  EXPECT_EQ(scenes->CurrentLevel(), nullptr); // a template level is not a scene level: logged, nothing loads
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "SceneLevelController cannot load level 'catch' of another kind"));
+  EXPECT_FALSE(templates->currentLevelRef);
+  EXPECT_FALSE(service->IsLevelReady());
 }
 
 TEST_F(LevelServiceTest, LoadLevelByIdFailures) {
