@@ -119,35 +119,9 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& fullPath, const
   return clip;
 }
 
-void AudioClip::RegisterLoader(Assets& assets) {
-  assets.RegisterLoader(".wav", [](const std::string& full, const std::string& path) -> std::shared_ptr<DataAsset> {
-    return FromWav(full, path);
-  });
-}
+void AudioClip::RegisterLoader(Assets& assets) { assets.RegisterLoader(".wav", &AudioClip::FromWav); }
 
-namespace detail {
-void EnsureAudioLoaders() {
-  if (Engine* e = Engine::TryCurrent()) e->Module<AudioSystem>();
-}
-} // namespace detail
-
-bool FieldCodec<AssetRef<AudioClip>>::Read(const Json& v, AssetRef<AudioClip>& out, LoadContext& ctx) {
-  detail::EnsureAudioLoaders();
-  if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
-    out = {};
-    return true;
-  }
-  if (!v.is_string()) return detail::ReportType(ctx, "an asset path", v), false;
-  const std::string path = v.get<std::string>();
-  auto any = detail::LoadAssetForField(path, ctx);
-  if (!any) return false;
-  auto clip = std::dynamic_pointer_cast<const AudioClip>(any);
-  if (!clip) {
-    ctx.Error("'" + path + "' is a '" + any->TypeName() + "', not an 'AudioClip'");
-    return false;
-  }
-  out = AssetRef<AudioClip>(path, clip);
-  return true;
-}
+// Every asset cache reads ".wav" paths as clips.
+ENG_ASSET_LOADER(".wav", &AudioClip::FromWav);
 
 } // namespace eng

@@ -65,17 +65,3 @@ ENG_ENUM_NAMES(eng::Waveform, {{eng::Waveform::Sine, "Sine"},
                                {eng::Waveform::Triangle, "Triangle"},
                                {eng::Waveform::Saw, "Saw"},
                                {eng::Waveform::Noise, "Noise"}});
-
-namespace eng {
-namespace detail {
-void EnsureAudioLoaders(); // makes sure ".wav" paths load, before a field names one
-}
-
-// Clip fields ("clip": "sounds/x.wav") register the WAV loader before loading.
-template <>
-struct FieldCodec<AssetRef<AudioClip>> {
-  static bool Read(const Json& v, AssetRef<AudioClip>& out, LoadContext& ctx);
-  static void Write(const AssetRef<AudioClip>& v, Json& out) { out = v.path(); }
-  static void Remap(AssetRef<AudioClip>&, const CloneMap&) {}
-};
-} // namespace eng

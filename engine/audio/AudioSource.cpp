@@ -19,7 +19,7 @@ ENG_REFLECT(AudioSource, Component) {
 }
 
 // The module registers the WAV loader: it must exist before clip fields load.
-AudioSource::AudioSource() { detail::EnsureAudioLoaders(); }
+AudioSource::AudioSource() = default;
 
 AudioBackend* AudioSource::Backend() const {
   AudioSystem* audio = AudioSystem::Find();

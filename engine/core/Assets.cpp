@@ -28,7 +28,19 @@ std::shared_ptr<DataAsset> DataAsset::Clone() const {
   return copy;
 }
 
-Assets::Assets(std::string root) : root_(std::move(root)) {}
+namespace {
+std::map<std::string, Assets::Loader, std::less<>>& DefaultLoaders() {
+  static std::map<std::string, Assets::Loader, std::less<>> loaders;
+  return loaders;
+}
+} // namespace
+
+bool Assets::RegisterDefaultLoader(std::string extension, Loader loader) {
+  DefaultLoaders()[std::move(extension)] = std::move(loader);
+  return true;
+}
+
+Assets::Assets(std::string root) : root_(std::move(root)), loaders_(DefaultLoaders()) {}
 
 std::optional<std::string> Assets::Resolve(std::string_view path) const {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||

@@ -91,6 +91,10 @@ public:
   std::shared_ptr<DataAsset> FromJson(const Json& json, LoadContext& ctx);
 
   void RegisterLoader(std::string extension, Loader loader);
+  // Loaders every asset cache knows from the start: the module that owns a
+  // file kind registers it from a static initialiser, so a path of that kind
+  // loads whatever was made first (ENG_ASSET_LOADER below).
+  static bool RegisterDefaultLoader(std::string extension, Loader loader);
   void Clear();
 
 private:
@@ -111,6 +115,12 @@ template <class T> std::shared_ptr<const T> Assets::Load(std::string_view path) 
   }
   return typed;
 }
+
+#define ENG_ASSET_LOADER_CAT2(a, b) a##b
+#define ENG_ASSET_LOADER_CAT(a, b) ENG_ASSET_LOADER_CAT2(a, b)
+// In one .cpp: ENG_ASSET_LOADER(".wav", [](const std::string& full, const std::string& path) {...});
+#define ENG_ASSET_LOADER(extension, loader) \
+  static const bool ENG_ASSET_LOADER_CAT(eng_asset_loader_, __LINE__) = ::eng::Assets::RegisterDefaultLoader(extension, loader)
 
 namespace detail {
 std::shared_ptr<const DataAsset> LoadAssetForField(std::string_view path, LoadContext& ctx);
