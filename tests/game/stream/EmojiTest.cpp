@@ -115,7 +115,7 @@ TEST_F(HaloTest, EachTapGetsARingThatSwellsFadesAndComesBackFresh) {
 TEST_F(HaloTest, AMissingTemplateWarns) {
   spawner->effectHandler = {};
   EXPECT_EQ(spawner->SpawnHalo({0, 0}), nullptr);
-  EXPECT_TRUE(log.Contains("no halo template"));
+  EXPECT_TRUE(log.Contains("no view template with a HaloEffectHandler"));
 }
 
 class GiftTest : public StreamFixture {
