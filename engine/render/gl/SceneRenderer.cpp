@@ -19,6 +19,9 @@
 namespace eng::gl {
 namespace {
 
+// Lambert, ambient and fog are worked out per vertex: our surfaces are flat
+// faces and smooth primitives, where that looks the same as per pixel and
+// costs a software rasteriser far less.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -26,14 +29,24 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform; // scale xy, offset zw
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec4 uUvTransform;    // scale xy, offset zw
+uniform float uLit;           // 1 lit, 0 unlit
+uniform vec3 uLightDirection; // where the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uFogOn;         // 0 turns fog off
+uniform vec2 uFogRange;       // start, end
 out vec2 vUv;
+out vec3 vLight;
+out float vFog;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  vLight = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
+  float distance = length(world.xyz - uCameraPosition);
+  vFog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFogOn;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   gl_Position = uViewProjection * world;
 }
@@ -42,28 +55,19 @@ void main() {
 const char* kLitFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
+uniform float uTextured;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform float uLit;          // 1 lit, 0 unlit
-uniform vec3 uLightDirection; // where the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;      // alpha 0 turns fog off
-uniform vec2 uFogRange;      // start, end
-in vec3 vWorld;
-in vec3 vNormal;
+uniform vec4 uFogColor;
 in vec2 vUv;
+in vec3 vLight;
+in float vFog;
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTexture, vUv) * uColor;
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
-  vec3 color = base.rgb * light + uEmission;
-  float distance = length(vWorld - uCameraPosition);
-  float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFogColor.a;
-  fragColor = vec4(mix(color, uFogColor.rgb, fog), base.a);
+  vec4 base = uColor;
+  if (uTextured > 0.5) base *= texture(uTexture, vUv);
+  vec3 color = base.rgb * vLight + uEmission;
+  fragColor = vec4(mix(color, uFogColor.rgb, vFog), base.a);
 }
 )";
 
@@ -252,11 +256,12 @@ void SceneRenderer::DrawSky(const Camera& camera, const RenderWorld& world, cons
   GL(glDrawArrays(GL_TRIANGLES, 0, 3));
   GL(glDepthMask(GL_TRUE));
   GL(glEnable(GL_CULL_FACE));
-  lit_.Use();
+  if (lit_.valid()) lit_.Use();
   ++stats_.drawCalls;
 }
 
 void SceneRenderer::BeginLit(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
+  if (!lit_.valid()) return;
   lit_.Use();
   SetMatrix(lit_, "uViewProjection", viewProjection);
   const Light* light = world.mainLight();
@@ -267,7 +272,8 @@ void SceneRenderer::BeginLit(const Camera& camera, const RenderWorld& world, con
   SetVec3(lit_, "uLightColor", light ? Rgb(light->color) * light->intensity : glm::vec3(0));
   SetVec3(lit_, "uAmbient", Rgb(s.ambientColor));
   SetVec3(lit_, "uCameraPosition", camera.transform().position());
-  SetColor(lit_, "uFogColor", Color(s.fogColor.r, s.fogColor.g, s.fogColor.b, s.fog ? 1.0f : 0.0f));
+  SetColor(lit_, "uFogColor", s.fogColor);
+  GL(glUniform1f(lit_.Uniform("uFogOn"), s.fog ? 1.0f : 0.0f));
   GL(glUniform2f(lit_.Uniform("uFogRange"), s.fogStart, s.fogEnd));
   GL(glUniform1i(lit_.Uniform("uTexture"), 0));
   GL(glActiveTexture(GL_TEXTURE0));
@@ -289,7 +295,9 @@ void SceneRenderer::DrawLit(PrimitiveShape shape, const glm::mat4& model, const 
   SetColor(lit_, "uColor", m.baseColor);
   SetVec3(lit_, "uEmission", Rgb(m.emissionColor));
   GL(glUniform1f(lit_.Uniform("uLit"), m.shader == MaterialShader::Lit ? 1.0f : 0.0f));
-  BindTexture(m.mainTexture.empty() ? nullptr : textures_.Get(m.mainTexture, true));
+  const GlTexture* texture = m.mainTexture.empty() ? nullptr : textures_.Get(m.mainTexture, true);
+  BindTexture(texture);
+  GL(glUniform1f(lit_.Uniform("uTextured"), texture ? 1.0f : 0.0f));
   // Our view flips Z, so outward faces wind clockwise on screen; a mirrored
   // model flips them back.
   GL(glFrontFace(glm::determinant(basis) < 0 ? GL_CCW : GL_CW));
@@ -342,7 +350,7 @@ void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, 
   GL(glDepthMask(GL_TRUE));
   GL(glDisable(GL_BLEND));
   GL(glEnable(GL_CULL_FACE));
-  lit_.Use();
+  if (lit_.valid()) lit_.Use();
 }
 
 void SceneRenderer::DrawParticles(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
