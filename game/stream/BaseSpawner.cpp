@@ -38,14 +38,18 @@ void BaseSpawner::StartSpawn() {
     eng::Log::Warning(std::string(name()) + ": spawner started before Init; nothing spawns");
     return;
   }
-  StartRoutine(CRSpawn(CalculateSpawnRate()));
+  cycle_.Stop(); // a second start replaces the cycle, as a boost does
+  cycle_ = StartRoutine(CRSpawn(CalculateSpawnRate()));
 }
 
+// Each turn is one spawn; the next pause is computed when the turn ends.
 eng::Routine BaseSpawner::CRSpawn(float pause) {
-  co_await eng::WaitUntil([this] { return lsService && lsService->GetLiveStreamData().watcherCount() > 0; });
-  co_await eng::WaitSeconds(pause);
-  FireEvents();
-  StartSpawn();
+  for (;;) {
+    co_await eng::WaitUntil([this] { return lsService && lsService->GetLiveStreamData().watcherCount() > 0; });
+    co_await eng::WaitSeconds(pause);
+    FireEvents();
+    pause = CalculateSpawnRate();
+  }
 }
 
 // One `increaseRate` per whole or started step of `eachCount` watchers,

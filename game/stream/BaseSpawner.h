@@ -2,7 +2,7 @@
 // The shared pacing of everything that pops up on a live stream: chat
 // comments, emojis and gift notices.
 //
-// After StartSpawn exactly one spawn cycle runs: it waits until somebody
+// After StartSpawn exactly one spawn cycle runs (starting again replaces it): it waits until somebody
 // watches, waits a pause, spawns once and starts the next cycle with a fresh
 // pause. The more watchers, the shorter the pause: every `eachCount`
 // watchers (or part of it) take `increaseRate` seconds off the pause drawn
@@ -64,6 +64,7 @@ private:
   eng::Routine CRBoost(float duration);
   void StepsFor(double ratio);
 
+  eng::RoutineHandle cycle_;
   eng::ScopedConnection boostConnection_;
   bool warnedEachCount_ = false;
 };

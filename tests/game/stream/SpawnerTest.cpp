@@ -79,6 +79,20 @@ TEST_F(SpawnCycleTest, ABoostReplacesTheCycleAndEndsWithItsDuration) {
   EXPECT_EQ(spawner->spawned.size(), 5u); // then 3.5 s again
 }
 
+TEST_F(SpawnCycleTest, StartingAgainReplacesTheCycle) {
+  RecordingSpawner* spawner = MakeSpawner(2, 2);
+  SetWatchers(1); // pause 1.5 s
+  spawner->StartSpawn();
+  RunFor(1);
+  spawner->StartSpawn(); // the game-play menu appears again
+  RunFor(1);
+  EXPECT_TRUE(spawner->spawned.empty());
+  RunFor(0.6);
+  EXPECT_EQ(spawner->spawned.size(), 1u);
+  RunFor(1.5);
+  EXPECT_EQ(spawner->spawned.size(), 2u);
+}
+
 TEST_F(SpawnCycleTest, TheStreamsBoostSignalReachesInitialisedSpawners) {
   RecordingSpawner* spawner = MakeSpawner();
   spawner->Init(); // a second Init does not subscribe twice
