@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/core/AppOptions.h"
+#include "app/core/AutoplayBot.h"
 #include "app/core/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,10 +38,17 @@ std::string FirstScene(eng::Engine& engine, const app::AppOptions& options) {
 }
 
 int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
+  std::unique_ptr<app::AutoplayBot> bot;
+  if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories);
   app::HeadlessDriver driver(engine);
   const auto result = driver.Run(options.frames > 0 ? options.frames : kHeadlessFrameLimit);
   eng::Log::Info(fmt::format("Headless run: {} frames, {:.2f} s of game time, {}", result.frames, result.gameSeconds,
                              result.quit ? "the game quit" : "frame limit reached"));
+  if (bot) {
+    eng::Log::Info(fmt::format("Autoplay: {} of {} stories played, {} won", bot->storiesPlayed(), options.stories,
+                               bot->storiesWon()));
+    return bot->storiesPlayed() == options.stories ? 0 : 1;
+  }
   return 0;
 }
 

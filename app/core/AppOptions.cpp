@@ -9,6 +9,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   CLI::App cli{"streamer: a story game about a live streamer"};
   cli.add_flag("--headless", out.headless, "Run without a window, GPU or sound device");
   cli.add_flag("--autoplay", out.autoplay, "Let a bot play the stories end to end");
+  cli.add_option("--stories", out.stories, "With --autoplay: stories to play before quitting")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--content", out.contentDir, "Folder of the authored content");
   cli.add_option("--data-dir", out.dataDir, "Folder of the save file and other player data");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/AutoplayBot.h"
 #include "app/core/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -68,4 +69,30 @@ TEST_F(HeadlessStartTest, SecondStartKeepsTheSave) {
   const auto save = ReadSave();
   EXPECT_EQ(save["Pelno.DataService.UserDetails.UserName"], nlohmann::json({{"text", "Dizavo"}}));
   EXPECT_TRUE(std::filesystem::exists(dataDir / "Save.dat.bak"));
+}
+
+TEST_F(HeadlessStartTest, AutoplayPlaysStoriesEndToEndAndSavesProgress) {
+  eng::EngineConfig config;
+  config.contentRoot = std::string(STREAMER_SOURCE_DIR) + "/content";
+  config.waitForLoads = true;
+  int played = 0, won = 0;
+  {
+    eng::Engine engine(config);
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
+    app::AutoplayBot bot(engine, 3);
+    const auto result = app::HeadlessDriver(engine).Run(60 * 60 * 5);
+    EXPECT_TRUE(result.quit);
+    played = bot.storiesPlayed();
+    won = bot.storiesWon();
+  }
+  EXPECT_EQ(played, 3);
+  EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                          [](const eng::LogLine& l) { return l.text.rfind("story '", 0) == 0; }),
+            3);
+  const auto save = ReadSave();
+  EXPECT_EQ(save["Pelno.GameService.GamesStarted"]["int"], 3);
+  EXPECT_EQ(save["Pelno.GameService.GamesWon"]["int"], won);
+  EXPECT_EQ(save["Pelno.LevelService.CurrentStoryIndex"]["int"], won);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
