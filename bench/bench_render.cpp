@@ -93,7 +93,7 @@ struct GlFixture {
     renderer = &engine.Module<eng::gl::Renderer>();
     if (!renderer->Start()) return;
     renderer->SetDrawableSize(window.drawableSize());
-    if (!getenv("BENCH_NO_BUSY")) renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&busy); });
+    renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&busy); });
     LoadDemo(engine);
     ready = true;
   }
