@@ -1,0 +1,82 @@
+// Text with the real fonts: measurement for the UI, font choice per
+// character, run caching and the atlas wipe when it fills.
+#include <fmt/format.h>
+
+#include "engine/render/gl/TextRenderer.h"
+#include "engine/render/gl/TtfTextMeasurer.h"
+#include "GlTestSupport.h"
+
+namespace {
+
+TEST(TtfTextMeasurerTest, AdvancesScaleWithSizeAndFollowTheScript) {
+  eng::gl::TtfTextMeasurer m;
+  const float latin = m.Advance(U'a', 40, false), cjk = m.Advance(U'直', 40, false), emoji = m.Advance(U'😀', 40, false);
+  EXPECT_GT(latin, 10);
+  EXPECT_GT(cjk, latin);             // full-width characters are wider
+  EXPECT_NEAR(cjk, 40, 6);           // about one em
+  EXPECT_GT(emoji, 30);              // from the emoji font
+  EXPECT_NEAR(m.Advance(U'a', 80, false), latin * 2, 1);
+  EXPECT_GE(m.Advance(U'a', 40, true), latin);
+  EXPECT_GT(m.LineHeight(40), 40);
+}
+
+TEST(TtfTextMeasurerTest, MissingFontsFallBackToAPlainMetric) {
+  eng::LogCapture log;
+  eng::gl::TtfTextMeasurer m({"/nonexistent/a.ttf", "/nonexistent/b.ttf"});
+  EXPECT_FLOAT_EQ(m.Advance(U'a', 40, false), 20);
+  EXPECT_FLOAT_EQ(m.LineHeight(40), 48);
+}
+
+class TextRendererTest : public gl_test::GlTest {
+protected:
+  void SetUp() override { ASSERT_TRUE(started); }
+};
+
+TEST_F(TextRendererTest, EachCharacterGoesToTheFontThatHasIt) {
+  eng::gl::TextRenderer text;
+  const auto& layout = text.Layout("直播 live 😀", {40});
+  ASSERT_FALSE(layout.quads.empty());
+  int emoji = 0;
+  for (const auto& q : layout.quads) emoji += q.emoji ? 1 : 0;
+  EXPECT_EQ(emoji, 1);
+  EXPECT_EQ(layout.lineWidths.size(), 1u);
+  // A second layout of the same text renders no new run.
+  const auto rendered = text.renderedRuns();
+  text.EndFrame();
+  text.Layout("直播 live 😀", {40});
+  EXPECT_EQ(text.renderedRuns(), rendered);
+}
+
+TEST_F(TextRendererTest, WrapsAtTheWidthAndBreaksLines) {
+  eng::gl::TextRenderer text;
+  eng::gl::TextStyle style{40};
+  style.wrapWidth = 200;
+  const auto& wrapped = text.Layout("one two three four five six", style);
+  EXPECT_GT(wrapped.lineWidths.size(), 2u);
+  for (float w : wrapped.lineWidths) EXPECT_LE(w, 200);
+  EXPECT_EQ(text.Layout("a\nb\nc", {40}).lineWidths.size(), 3u);
+}
+
+TEST_F(TextRendererTest, AFullAtlasIsWipedAndTextComesBack) {
+  eng::gl::TextRenderer text;
+  // Big unique runs until the atlas (2048 x 2048) cannot take more.
+  int i = 0;
+  while (text.atlasResets() == 0 && i < 2000) {
+    text.Layout(fmt::format("直播天数 {} 直播天数", i++), {120});
+    if (i % 50 == 0) text.EndFrame();
+  }
+  text.EndFrame();
+  EXPECT_EQ(text.atlasResets(), 1);
+  EXPECT_EQ(text.cachedRuns(), 0u);
+  EXPECT_FALSE(text.Layout("直播天数", {120}).quads.empty());
+}
+
+TEST_F(TextRendererTest, MissingFontDrawsNothingAndSaysSo) {
+  eng::gl::TextRenderer text({"/nonexistent/font.ttf", "/nonexistent/emoji.ttf"});
+  EXPECT_FALSE(text.ready());
+  EXPECT_TRUE(text.Layout("hello", {40}).quads.empty());
+  EXPECT_TRUE(log.Contains("Cannot open the text font '/nonexistent/font.ttf'"));
+  EXPECT_TRUE(log.Contains("Cannot open the emoji font '/nonexistent/emoji.ttf'"));
+}
+
+} // namespace
