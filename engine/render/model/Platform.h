@@ -38,6 +38,8 @@ public:
   void SetTargetFrameRate(int framesPerSecond); // clamped to [10, 240]
   bool keepAwake() const { return keepAwake_; }
   void SetKeepAwake(bool on) { keepAwake_ = on; }
+  // Kept for settings code; touches reach the game as fingers either way, and
+  // the windowed runner never turns them into mouse events.
   bool simulateMouseWithTouches() const { return simulateMouse_; }
   void SetSimulateMouseWithTouches(bool on) { simulateMouse_ = on; }
 
