@@ -1,7 +1,8 @@
 #pragma once
 // The floating emojis of a stream: each spawn takes an emoji view from the
 // pool (under this spawner), shows a picture chosen by happiness or watcher
-// pleasure and sends it up; successive emojis drift to alternate sides.
+// pleasure and sends it up; successive emojis drift to alternate sides. A
+// value no group covers shows nothing and warns.
 #include "engine/core/Assets.h"
 #include "game/stream/BaseSpawner.h"
 #include "game/stream/EmojiData.h"

@@ -86,6 +86,15 @@ TEST_F(EmojiTest, NoPleasureMeansHappinessEmojisOnly) {
     EXPECT_EQ(child->GetComponent<game::EmojiHandler>()->content->sprite, "emoji/smile.png");
 }
 
+TEST_F(EmojiTest, AnUncoveredValueShowsNothingAndWarns) {
+  spawner->emojiData = {"stream/EmojiGaps.json", engine.assets().Load<game::EmojiData>("stream/EmojiGaps.json")};
+  spawner->Spawn(false, 0.5f);
+  spawner->Spawn(true, 0.5f);
+  EXPECT_TRUE(spawner->object().children().empty());
+  EXPECT_TRUE(log.Contains("no emoji for happiness"));
+  EXPECT_TRUE(log.Contains("no emoji for watcher pleasure"));
+}
+
 class HaloTest : public StreamFixture {
 protected:
   HaloTest() {
