@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/core/Loader.h"
 #include "engine/ui/FixedTextMeasurer.h"
 #include "engine/ui/TextLayout.h"
 
@@ -108,3 +109,12 @@ TEST_F(UiFixture, MeasuredSizeWrapsAtTheRectangleWidth) {
 }
 
 } // namespace
+
+TEST_F(UiFixture, AlignmentIsAuthoredByName) {
+  auto templ = engine.assets().LoadTemplate("ui/AlignedText.json");
+  ASSERT_TRUE(templ);
+  eng::SceneObject* label = eng::Instantiate(*templ);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->GetComponent<eng::Text>()->alignment, eng::UiTextAlign::TopRight);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
