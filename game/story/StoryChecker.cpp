@@ -268,7 +268,9 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
       for (const auto& next : action->nextActions)
         graph.edges.push_back({id, next.scriptable, StatusName(next.resultStatusType)});
     }
+    const std::string& eventId = id; // clang 14 cannot capture a structured binding in a lambda
     event->ForEachNextAction([&](const NextActionDetail& next) {
+      const std::string& id = eventId;
       if (!events.count(next.scriptable)) eventIssue(id, "next action names no event '" + next.scriptable + "'");
       if (!eng::EnumNames<ResultStatusType>::Name(next.resultStatusType))
         eventIssue(id, "next action '" + next.scriptable + "' has an unknown " + StatusName(next.resultStatusType));
