@@ -15,6 +15,7 @@
 #include "game/core/SaveService.h"
 #include "game/core/SceneService.h"
 #include "game/publisher/PelnoFramework.h"
+#include "game/room/SenderDataService.h"
 #include "game/stream/GoLiveButtonHandler.h"
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/GamePlayMenu.h"
@@ -66,6 +67,7 @@ TEST_F(ContentTest, EveryUiTemplateAndAudioSetBuildsWithoutErrors) {
   scene->CreateObject("Pelno")->AddComponent<game::Pelno>();
   scene->CreateObject("Save")->AddComponent<game::SaveService>();
   scene->CreateObject("Game")->AddComponent<game::GameService>();
+  scene->CreateObject("Senders")->AddComponent<game::SenderDataService>(); // chat lines name their senders
   for (const char* folder : {"ui", "audio"}) {
     for (const auto& entry : std::filesystem::directory_iterator(engine.assets().root() + "/" + folder)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
