@@ -137,15 +137,16 @@ void ObjectBuilder::ApplyNode(SceneObject& object, const Json& node, const std::
         if (std::string_view(c->TypeName()) == "RectTransform") {
           if (const TypeInfo* info = TypeRegistry::Get().Find("RectTransform"))
             fills_.push_back({c.get(), info, &*it, path + ".rect"});
-          return AddComponentsOf(object, node, path);
+          return AddComponentsOf(object, node, path, true);
         }
     }
     AddComponentFrom(object, *it, path, "RectTransform");
   }
-  AddComponentsOf(object, node, path);
+  AddComponentsOf(object, node, path, fromTemplate);
 }
 
-void ObjectBuilder::AddComponentsOf(SceneObject& object, const Json& node, const std::string& path) {
+void ObjectBuilder::AddComponentsOf(SceneObject& object, const Json& node, const std::string& path,
+                                    bool fromTemplate) {
   auto it = node.find("components");
   if (it == node.end()) return;
   if (!it->is_array()) {
@@ -154,8 +155,25 @@ void ObjectBuilder::AddComponentsOf(SceneObject& object, const Json& node, const
   }
   for (std::size_t i = 0; i < it->size(); ++i) {
     LoadPlace place(ctx_, fmt::format("components[{}]", i));
-    AddComponentFrom(object, (*it)[i], path, nullptr);
+    const Json& json = (*it)[i];
+    if (fromTemplate && OverrideTemplateComponent(object, json, path)) continue;
+    AddComponentFrom(object, json, path, nullptr);
   }
+}
+
+// On a template instance, a component of a type the template's root already
+// has sets fields of that component (references resolve in this file).
+bool ObjectBuilder::OverrideTemplateComponent(SceneObject& object, const Json& json, const std::string& path) {
+  if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) return false;
+  const std::string type = json["type"].get<std::string>();
+  const TypeInfo* info = TypeRegistry::Get().Find(type);
+  if (!info) return false;
+  for (const auto& c : object.components())
+    if (type == c->TypeName()) {
+      fills_.push_back({c.get(), info, &json, path + "." + type});
+      return true;
+    }
+  return false;
 }
 
 void ObjectBuilder::AddComponentFrom(SceneObject& object, const Json& json, const std::string& path,

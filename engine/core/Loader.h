@@ -9,8 +9,9 @@
 //     "children": [ ...objects... ],
 //     "template": "ui/Button.json" }
 // "template" builds the named template first and then applies this node's
-// name, id, active flag, transform and rect over it, adding its components
-// and children. Ids are local to their file: "@panel" in a field refers to
+// name, id, active flag, transform and rect over it, adding its children and
+// its components; a component of a type the template's root already has
+// sets that component's fields instead (references resolve in this file). Ids are local to their file: "@panel" in a field refers to
 // the object with that id in the same file, "@panel:Image" to its Image.
 #include <memory>
 #include <string>
@@ -52,7 +53,8 @@ private:
   };
   void CreateNode(const Pending& p);
   void ApplyNode(SceneObject& object, const Json& node, const std::string& path, bool fromTemplate);
-  void AddComponentsOf(SceneObject& object, const Json& node, const std::string& path);
+  void AddComponentsOf(SceneObject& object, const Json& node, const std::string& path, bool fromTemplate);
+  bool OverrideTemplateComponent(SceneObject& object, const Json& json, const std::string& path);
   void AddComponentFrom(SceneObject& object, const Json& json, const std::string& path, const char* forcedType);
   static int Count(const Json& node);
 

@@ -188,6 +188,10 @@ TEST_F(EngineTest, NestedTemplatesTakeTheNodesOverrides) {
   EXPECT_EQ(table->GetComponent<Linker>()->target.Get(), left); // ids of the outer file
   EXPECT_EQ(left->GetComponent<Linker>()->target.Get(), left->Find("Face")); // ids of the template
   EXPECT_FALSE(right->activeSelf());
+  ASSERT_EQ(right->GetComponents<Linker>().size(), 1u); // the node's Linker set fields, it added none
+  EXPECT_EQ(right->GetComponent<Linker>()->label, "overridden");
+  EXPECT_EQ(right->GetComponent<Linker>()->target.Get(), left); // resolved in the outer file
+  EXPECT_EQ(right->GetComponent<Linker>()->other.Get(), nullptr);
   EXPECT_NE(right->Find("Sticker"), nullptr);
   EXPECT_NE(right->Find("Face"), nullptr);
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
