@@ -71,8 +71,10 @@ int main(int argc, char** argv) {
   options.headless = true;
 #endif
   if (!options.headless && options.screenshot.empty() && !HasDisplay()) {
-    eng::Log::Info("No display found: running headless");
+    // Nobody could play without a screen: let the bot show the game instead.
+    eng::Log::Info("No display found: running headless, played by the autoplay bot");
     options.headless = true;
+    options.autoplay = true;
   }
 
   eng::EngineConfig config;
