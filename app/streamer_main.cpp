@@ -67,10 +67,16 @@ int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
 int main(int argc, char** argv) {
   app::AppOptions options;
   if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
-#ifndef STREAMER_HAS_WINDOW
-  options.headless = true;
+#ifdef STREAMER_HAS_WINDOW
+  const bool canOpenWindow = HasDisplay() || !options.screenshot.empty();
+#else
+  const bool canOpenWindow = false;
+  if (!options.screenshot.empty()) {
+    eng::Log::Error("This build has no window, so it cannot take screenshots");
+    return 1;
+  }
 #endif
-  if (!options.headless && options.screenshot.empty() && !HasDisplay()) {
+  if (!options.headless && !canOpenWindow) {
     // Nobody could play without a screen: let the bot show the game instead.
     eng::Log::Info("No display found: running headless, played by the autoplay bot");
     options.headless = true;
