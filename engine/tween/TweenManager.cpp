@@ -294,27 +294,27 @@ struct TweenManager::Impl {
     c.flags = kAlive | kAutoKill;
   }
 
-  TweenRef Create(detail::TweenSpec&& spec) {
+  TweenRef Create(detail::TweenRecipe&& recipe) {
     Busy busy(*this);
     const std::uint32_t i = AllocTween();
     TweenSlot& s = tweens[i];
     TweenCold& x = tcold[i];
     InitControl(s.c, Frame());
-    s.kind = spec.kind;
-    s.mode = spec.mode;
+    s.kind = recipe.kind;
+    s.mode = recipe.mode;
     if (s.mode == TweenMode::Punch || s.mode == TweenMode::Shake) s.c.ease = Ease::Linear;
-    s.set = std::move(spec.set);
-    x.get = std::move(spec.get);
-    x.target = std::move(spec.target);
+    s.set = std::move(recipe.set);
+    x.get = std::move(recipe.get);
+    x.target = std::move(recipe.target);
     s.life = x.target.Life().get();
-    std::copy(spec.end, spec.end + 4, x.arg);
-    std::copy(spec.end, spec.end + 4, s.to);
-    s.c.duration = NonNegative(spec.duration, "duration");
+    std::copy(recipe.end, recipe.end + 4, x.arg);
+    std::copy(recipe.end, recipe.end + 4, s.to);
+    s.c.duration = NonNegative(recipe.duration, "duration");
     s.inv = s.c.duration > 0 ? 1.0f / s.c.duration : 0.0f;
-    x.vibrato = std::max(1, spec.vibrato);
-    x.elasticity = Clamp01(spec.elasticity);
-    x.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
-    x.fadeOut = spec.fadeOut;
+    x.vibrato = std::max(1, recipe.vibrato);
+    x.elasticity = Clamp01(recipe.elasticity);
+    x.randomness = std::clamp(recipe.randomness, 0.0f, 180.0f);
+    x.fadeOut = recipe.fadeOut;
     return RefOfTween(i);
   }
 
@@ -1072,7 +1072,7 @@ int TweenManager::activeSequences() const { return impl_->liveSeqs; }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) { impl_->Update(scaledDelta, unscaledDelta); }
 
-TweenRef TweenManager::Create(detail::TweenSpec&& spec) { return impl_->Create(std::move(spec)); }
+TweenRef TweenManager::Create(detail::TweenRecipe&& recipe) { return impl_->Create(std::move(recipe)); }
 TweenRef TweenManager::CreateSequence() { return impl_->CreateSequence(); }
 
 // ---- options ----------------------------------------------------------------------------

@@ -56,7 +56,7 @@ public:
   void Update(float scaledDelta, float unscaledDelta);
 
   // ---- making tweens ----
-  TweenRef Create(detail::TweenSpec&& spec);
+  TweenRef Create(detail::TweenRecipe&& recipe);
   TweenRef CreateSequence();
 
   // ---- options and control of one tween or sequence (stale refs do nothing) ----

@@ -168,7 +168,7 @@ private:
 };
 
 // Everything a new tween is made from; the Tweens:: functions fill it.
-struct TweenSpec {
+struct TweenRecipe {
   ValueKind kind = ValueKind::Float;
   TweenMode mode = TweenMode::To;
   Ref<Object> target;
@@ -183,16 +183,16 @@ struct TweenSpec {
 };
 
 template <class T, class G, class S>
-TweenSpec MakeSpec(Ref<Object> target, G&& getter, S&& setter, const T& end, float duration) {
+TweenRecipe MakeRecipe(Ref<Object> target, G&& getter, S&& setter, const T& end, float duration) {
   static_assert(Tweenable<T>, "tweens animate float, glm::vec2, glm::vec3, Color or glm::quat");
-  TweenSpec spec;
-  spec.kind = TweenValue<T>::kind;
-  spec.target = std::move(target);
-  spec.get = [g = std::forward<G>(getter)](float* out) mutable { TweenValue<T>::Write(g(), out); };
-  spec.set = Setter::Make([s = std::forward<S>(setter)](const float* in) mutable { s(TweenValue<T>::Read(in)); });
-  TweenValue<T>::Write(end, spec.end);
-  spec.duration = duration;
-  return spec;
+  TweenRecipe recipe;
+  recipe.kind = TweenValue<T>::kind;
+  recipe.target = std::move(target);
+  recipe.get = [g = std::forward<G>(getter)](float* out) mutable { TweenValue<T>::Write(g(), out); };
+  recipe.set = Setter::Make([s = std::forward<S>(setter)](const float* in) mutable { s(TweenValue<T>::Read(in)); });
+  TweenValue<T>::Write(end, recipe.end);
+  recipe.duration = duration;
+  return recipe;
 }
 
 } // namespace detail

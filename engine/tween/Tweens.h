@@ -54,7 +54,7 @@ inline TweenManager& Manager() { return TweenManager::Current(); }
 // belongs to: the tween dies with it, and KillTarget finds it.
 template <class G, class S>
 Tween To(Ref<Object> target, G getter, S setter, const detail::ValueOf<G>& end, float duration) {
-  return Tween(Manager().Create(detail::MakeSpec(std::move(target), std::move(getter), std::move(setter), end, duration)));
+  return Tween(Manager().Create(detail::MakeRecipe(std::move(target), std::move(getter), std::move(setter), end, duration)));
 }
 template <class G, class S>
 Tween To(G getter, S setter, const detail::ValueOf<G>& end, float duration) {
@@ -65,9 +65,9 @@ Tween To(G getter, S setter, const detail::ValueOf<G>& end, float duration) {
 // of whatever else changes it, so several By tweens (and other code) add up.
 template <class G, class S>
 Tween By(Ref<Object> target, G getter, S setter, const detail::ValueOf<G>& delta, float duration) {
-  auto spec = detail::MakeSpec(std::move(target), std::move(getter), std::move(setter), delta, duration);
-  spec.mode = detail::TweenMode::By;
-  return Tween(Manager().Create(std::move(spec)));
+  auto recipe = detail::MakeRecipe(std::move(target), std::move(getter), std::move(setter), delta, duration);
+  recipe.mode = detail::TweenMode::By;
+  return Tween(Manager().Create(std::move(recipe)));
 }
 
 // A tween of a plain value from `from` to `to`; `onValue` receives each step.
@@ -90,13 +90,13 @@ Tween Punch(Ref<Object> target, G getter, S setter, const glm::vec3& punch, floa
   using T = detail::ValueOf<G>;
   static_assert(std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::quat>, "punch a glm::vec3 or glm::quat");
   float zero[4] = {0, 0, 0, 1};
-  auto spec = detail::MakeSpec(std::move(target), std::move(getter), std::move(setter),
+  auto recipe = detail::MakeRecipe(std::move(target), std::move(getter), std::move(setter),
                                detail::TweenValue<T>::Read(zero), duration);
-  spec.mode = detail::TweenMode::Punch;
-  spec.end[0] = punch.x, spec.end[1] = punch.y, spec.end[2] = punch.z, spec.end[3] = 0;
-  spec.vibrato = vibrato;
-  spec.elasticity = elasticity;
-  return Tween(Manager().Create(std::move(spec)));
+  recipe.mode = detail::TweenMode::Punch;
+  recipe.end[0] = punch.x, recipe.end[1] = punch.y, recipe.end[2] = punch.z, recipe.end[3] = 0;
+  recipe.vibrato = vibrato;
+  recipe.elasticity = elasticity;
+  return Tween(Manager().Create(std::move(recipe)));
 }
 
 // Shakes randomly around the start value (eng::Random) and comes back to it.
@@ -109,14 +109,14 @@ Tween Shake(Ref<Object> target, G getter, S setter, float duration, const glm::v
   using T = detail::ValueOf<G>;
   static_assert(std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::quat>, "shake a glm::vec3 or glm::quat");
   float zero[4] = {0, 0, 0, 1};
-  auto spec = detail::MakeSpec(std::move(target), std::move(getter), std::move(setter),
+  auto recipe = detail::MakeRecipe(std::move(target), std::move(getter), std::move(setter),
                                detail::TweenValue<T>::Read(zero), duration);
-  spec.mode = detail::TweenMode::Shake;
-  spec.end[0] = strength.x, spec.end[1] = strength.y, spec.end[2] = strength.z, spec.end[3] = 0;
-  spec.vibrato = vibrato;
-  spec.randomness = randomness;
-  spec.fadeOut = fadeOut;
-  return Tween(Manager().Create(std::move(spec)));
+  recipe.mode = detail::TweenMode::Shake;
+  recipe.end[0] = strength.x, recipe.end[1] = strength.y, recipe.end[2] = strength.z, recipe.end[3] = 0;
+  recipe.vibrato = vibrato;
+  recipe.randomness = randomness;
+  recipe.fadeOut = fadeOut;
+  return Tween(Manager().Create(std::move(recipe)));
 }
 
 // ---- sequences ----------------------------------------------------------------------
