@@ -31,7 +31,8 @@ bool SimulatedAdPanel::IsShowing() const {
 }
 
 void SimulatedAdPanel::OnCreate() {
-  if (!canvas()) eng::Log::Error("SimulatedAdPanel needs a Canvas on its object; simulated adverts are not shown");
+  if (eng::Canvas* c = canvas()) c->SetEnabled(false); // until an advert opens
+  else eng::Log::Error("SimulatedAdPanel needs a Canvas on its object; simulated adverts are not shown");
   if (closeButton) Listen(closeButton->OnClick, [] {
     if (auto* ads = InstalledBackend()) ads->Close();
   });

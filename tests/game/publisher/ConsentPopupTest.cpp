@@ -38,6 +38,7 @@ struct ButtonCase {
   const char* button;
   bool agreed;
 };
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.button; }
 
 class ConsentButtonTest : public ConsentPopupTest, public ::testing::WithParamInterface<ButtonCase> {};
 

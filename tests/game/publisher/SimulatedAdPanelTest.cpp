@@ -54,6 +54,7 @@ struct AdCase {
   const char* firstCountdown;
   std::optional<bool> watched; // rewarded videos only
 };
+void PrintTo(const AdCase& c, std::ostream* out) { *out << c.name; }
 
 class SimulatedAdCaseTest : public SimulatedAdPanelTest, public ::testing::WithParamInterface<AdCase> {};
 
@@ -101,6 +102,7 @@ TEST_F(ShippedGameAdTest, ThePanelCountsDownOnRealTimeAndATapClosesIt) {
   ASSERT_TRUE(BootUntil(engine, GameStarted));
   auto* shipped = eng::FindObjectOfType<SimulatedAdPanel>();
   ASSERT_NE(shipped, nullptr);
+  EXPECT_FALSE(shipped->IsShowing()) << "no advert with the shipped desktop back end";
   PelnoFramework::SetAdBackend(std::make_shared<SimulatedAdBackend>()); // the settings ship the desktop one
   engine.RunFrames(1);
 
