@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Loader.h"
+#include "game/core/SceneService.h"
 #include "game/levels/LevelService.h"
 #include "game/levels/SceneLevelController.h"
 #include "game/levels/TemplateLevelController.h"
@@ -24,33 +25,33 @@ void TemplateLevelController::UnloadLevel() {
   if (auto* levels = Pelno::GetService<LevelService>()) levels->LevelUnLoaded(*level);
 }
 
-// The scene service is not part of the game yet: the engine's scene manager
-// loads the level additively and unloads it again.
+// A level scene sits at order index 1, above the game scene, behind the
+// loading panel; leaving it reloads the game scene, which unloads it.
 void SceneLevelController::LoadLevel() {
   const SceneLevel* level = CurrentLevel();
-  if (!level) return;
+  auto* scenes = Pelno::GetService<SceneService>();
+  if (!level || !scenes) return;
   currentLevelRef = level->scene;
-  auto& scenes = eng::Engine::Current().scenes();
-  const std::string path = scenes.ResolvePath(level->scene);
-  waiting_ = scenes.sceneLoaded.Subscribe([this, level, path](eng::Scene& scene) {
+  const std::string path = eng::Engine::Current().scenes().ResolvePath(level->scene);
+  waiting_ = scenes->OnSceneLoaded.Subscribe([this, level, path](eng::Scene& scene) {
     if (scene.path() != path) return;
     waiting_.Disconnect();
     if (auto* levels = Pelno::GetService<LevelService>()) levels->LevelLoaded(*level, {nullptr, &scene});
   });
-  scenes.LoadSceneAsync(level->scene);
+  scenes->LoadScene(level->scene, 1, true, true);
 }
 
 void SceneLevelController::UnloadLevel() {
   const SceneLevel* level = CurrentLevel();
-  if (!level) return;
-  auto& scenes = eng::Engine::Current().scenes();
-  const std::string path = scenes.ResolvePath(level->scene);
-  waiting_ = scenes.sceneUnloaded.Subscribe([this, level, path](eng::Scene& scene) {
+  auto* scenes = Pelno::GetService<SceneService>();
+  if (!level || !scenes) return;
+  const std::string path = eng::Engine::Current().scenes().ResolvePath(level->scene);
+  waiting_ = scenes->OnSceneUnLoaded.Subscribe([this, level, path](eng::Scene& scene) {
     if (scene.path() != path) return;
     waiting_.Disconnect();
     if (auto* levels = Pelno::GetService<LevelService>()) levels->LevelUnLoaded(*level);
   });
-  scenes.UnloadSceneAsync(level->scene);
+  scenes->LoadGameScene(true);
 }
 
 } // namespace game

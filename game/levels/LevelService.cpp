@@ -1,6 +1,7 @@
 #include "game/levels/LevelService.h"
 
 #include "engine/core/Log.h"
+#include "game/core/SceneService.h"
 #include "game/publisher/PelnoFramework.h"
 
 namespace game {
@@ -16,8 +17,15 @@ void LevelService::Initialize() {
   // (eng::fmtnum), so there is no culture to switch.
   SetStory();
   SetController();
-  // The meta scene is loaded by the scene service once the game has one;
-  // until then the game scene's own flow goes on from here.
+  // Every game flow keeps the meta scene above the game scene; a level is
+  // loaded here only where the scene service says not to (or is missing,
+  // as in a level tested on its own).
+  auto* scenes = Pelno::TryGetService<SceneService>();
+  if (scenes && scenes->ShouldLoadMetaScene()) {
+    scenes->LoadMetaScene(false);
+    return;
+  }
+  LoadLevel();
 }
 
 void LevelService::DeInitialize() {

@@ -10,6 +10,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/BaseService.h"
 #include "game/core/SceneService.h"
+#include "game/levels/LevelService.h"
+#include "game/levels/SceneLevel.h"
+#include "game/levels/SceneLevelController.h"
 #include "game/ui/FadePanelExtension.h"
 #include "game/ui/LoadingSpotlight.h"
 #include "game/ui/PanelService.h"
@@ -228,6 +231,43 @@ TEST_F(SceneServiceTest, LoadingPanelAppearsOnlyAfterTheThirdFrameAndCoversTheLo
   Settle();
   EXPECT_TRUE(Open("Initial"));
   EXPECT_FALSE(panel->IsVisible());
+}
+
+// The level service puts the meta scene above the game scene unless told
+// not to; a scene level then takes the meta scene's place, and leaving it
+// reloads the game scene.
+TEST_F(SceneServiceTest, LevelServiceOpensTheMetaSceneAndSceneLevelsReplaceIt) {
+  Start();
+  auto* object = Make("Levels");
+  object->SetActive(false);
+  auto* levels = object->AddComponent<game::LevelService>();
+  auto* controller = object->CreateChild("Scene Levels")->AddComponent<game::SceneLevelController>();
+  object->SetActive(true);
+  Settle();
+  EXPECT_EQ(service->ActiveScenes(), Stack({"Initial", "Meta"}));
+
+  game::SceneLevel level;
+  level.id = "level";
+  level.scene = Path("Level");
+  controller->Initialize(&level);
+  controller->LoadLevel();
+  Settle();
+  EXPECT_EQ(service->ActiveScenes(), Stack({"Initial", "Level"}));
+  EXPECT_TRUE(levels->IsLevelReady());
+  EXPECT_EQ(controller->currentLevelRef, Path("Level"));
+
+  controller->UnloadLevel();
+  Settle();
+  EXPECT_EQ(service->ActiveScenes(), Stack({"Game"}));
+  EXPECT_FALSE(levels->IsLevelReady());
+}
+
+TEST_F(SceneServiceTest, LevelServiceLeavesTheMetaSceneClosedWhenTold) {
+  Start();
+  service->SetShouldLoadMetaScene(false);
+  Add<game::LevelService>();
+  Settle();
+  EXPECT_EQ(service->ActiveScenes(), Stack({"Initial"}));
 }
 
 } // namespace
