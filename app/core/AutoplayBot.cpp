@@ -20,6 +20,7 @@ namespace app {
 namespace {
 constexpr int kThinkFrames = 30;          // half a second between the bot's actions
 constexpr float kKindAnswerChance = 0.75f; // how often the bot picks a positive answer
+constexpr double kStartPatience = 5;       // seconds live before the bot starts the story itself
 }
 
 AutoplayBot::AutoplayBot(eng::Engine& engine, int stories)
@@ -64,6 +65,8 @@ bool AutoplayBot::GoLive() {
   auto* levels = game::Pelno::FindService<game::LevelService>();
   if (!levels || !levels->HasCurrentStory()) return false;
   storyId_ = levels->CurrentStoryID();
+  // The bot answers in place of the pop-ups, from the story's first event.
+  if (auto* events = game::Pelno::FindService<game::LSEventService>()) events->SetPresenter(presenter_);
   home->liveButton->OnPlayButtonClick();
   waitFrames_ = kThinkFrames;
   return true;
@@ -73,13 +76,15 @@ void AutoplayBot::PlayStory() {
   auto* events = game::Pelno::FindService<game::LSEventService>();
   if (!events) return;
   if (!storyStarted_) {
-    // The main character starts the story once live; until the room's
-    // characters exist, the bot does it for them.
-    events->SetPresenter(presenter_);
     storyStarted_ = true;
     storyStart_ = eng::Time::time();
     answers_ = 0;
-    if (!events->hasActiveEvent()) events->StartStory();
+    return;
+  }
+  // The game starts the story a moment after going live; a scene without a
+  // starter gets it from the bot.
+  if (!events->hasActiveEvent() && eng::Time::time() - storyStart_ > kStartPatience) {
+    events->StartStory();
     return;
   }
   if (!presenter_->OpenDialog()) return;
