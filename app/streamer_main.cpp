@@ -24,12 +24,14 @@ constexpr const char* kBootScene = "scenes/PelnoMainScene.json";
 constexpr const char* kDemoScene = "scenes/Demo.json";
 constexpr std::int64_t kHeadlessFrameLimit = 60 * 60 * 30; // 30 minutes of game at 60 Hz
 
+#ifdef STREAMER_HAS_WINDOW
 // A window needs a display; without one the game runs headless.
 bool HasDisplay() {
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(var); v && *v) return true;
   return false;
 }
+#endif
 
 std::string FirstScene(eng::Engine& engine, const app::AppOptions& options) {
   if (!options.scene.empty()) return options.scene;
