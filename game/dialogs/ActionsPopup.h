@@ -9,6 +9,10 @@
 //   pops its buttons in again.
 // - Before it disappears it stops hearing the tabs and the page's buttons,
 //   so nothing a late tap raises reaches a closing pop-up.
+//
+// Authoring: each tab's `subPopup` names a page kept inactive inside the
+// pop-up (a "template" node naming a page file); the page shown is a copy
+// of it made under `subPopupHolder`.
 #include <vector>
 
 #include "engine/core/Event.h"
