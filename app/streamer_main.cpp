@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/core/SaveService.h"
+#include "game/publisher/ConsentPopup.h"
 #include "game/publisher/PelnoFramework.h"
 #ifdef STREAMER_HAS_WINDOW
 #include "engine/platform/RunWindowed.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   game::SaveService::SetDataFolder(options.dataDir);
   game::PelnoFramework::SetDataFolder(options.dataDir);
   if (options.analyticsConsent) game::PelnoFramework::AnswerConsent(*options.analyticsConsent);
+  // Only a player at the window can answer the consent question; a headless
+  // run goes on without asking (and records nothing).
+  game::ConsentPopup::SetPlayerPresent(!options.headless);
 
   if (!engine.scenes().LoadBuildList()) {
     eng::Log::Error(fmt::format("No playable content in '{}'", config.contentRoot));
