@@ -8,24 +8,34 @@
 #include "game/core/Pelno.h"
 #include "game/core/SceneService.h"
 #include "game/levels/LevelService.h"
-#include "game/story/DialogEvent.h"
-#include "game/story/HeadlessStoryPresenter.h"
+#include "engine/ui/Button.h"
+#include "game/dialogs/DialogAnswerButton.h"
+#include "game/dialogs/DialogPopupBase.h"
+#include "game/dialogs/ResultEventPopup.h"
 #include "game/story/LSEventService.h"
 #include "game/stream/GoLiveButtonHandler.h"
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/HomeMenu.h"
+#include "game/ui/LevelCompletePopup.h"
+#include "game/ui/LevelFailPopup.h"
 #include "game/ui/MenuService.h"
+#include "game/ui/PopupService.h"
 
 namespace app {
 namespace {
 constexpr int kThinkFrames = 30;          // half a second between the bot's actions
 constexpr float kKindAnswerChance = 0.75f; // how often the bot picks a positive answer
 constexpr double kStartPatience = 5;       // seconds live before the bot starts the story itself
-}
 
-AutoplayBot::AutoplayBot(eng::Engine& engine, int stories)
-    : engine_(engine), stories_(stories), presenter_(std::make_shared<game::HeadlessStoryPresenter>()) {
-  presenter_->autoCloseResults = true;
+// The newest pop-up of type T once it is fully shown (and so takes taps).
+template <class T> T* ShownPopup() {
+  auto* popups = game::Pelno::FindService<game::PopupService>();
+  T* popup = popups ? popups->Get<T>() : nullptr;
+  return popup && popup->IsVisible() ? popup : nullptr;
+}
+} // namespace
+
+AutoplayBot::AutoplayBot(eng::Engine& engine, int stories) : engine_(engine), stories_(stories) {
   hook_ = engine_.AddHook(eng::Phase::Late, [this] { Step(); });
 }
 
@@ -42,6 +52,7 @@ void AutoplayBot::Step() {
   case game::GameState::Won:
   case game::GameState::Failed:
     if (storyStarted_) FinishStory(gameService->CurrentGameState() == game::GameState::Won);
+    else LeaveEndOfStoryPopup();
     break;
   default:
     if (!PickCharacter()) GoLive();
@@ -65,8 +76,6 @@ bool AutoplayBot::GoLive() {
   auto* levels = game::Pelno::FindService<game::LevelService>();
   if (!levels || !levels->HasCurrentStory()) return false;
   storyId_ = levels->CurrentStoryID();
-  // The bot answers in place of the pop-ups, from the story's first event.
-  if (auto* events = game::Pelno::FindService<game::LSEventService>()) events->SetPresenter(presenter_);
   home->liveButton->OnPlayButtonClick();
   waitFrames_ = kThinkFrames;
   return true;
@@ -87,18 +96,29 @@ void AutoplayBot::PlayStory() {
     events->StartStory();
     return;
   }
-  if (!presenter_->OpenDialog()) return;
-  std::vector<std::size_t> enabled;
-  for (std::size_t i = 0; i < presenter_->Slots().size(); ++i)
-    if (presenter_->Slots()[i].kind != game::AnswerButtonKind::Disabled) enabled.push_back(i);
-  if (enabled.empty()) return;
-  // Mostly the kind answer, as most players would; now and then any answer.
-  const bool kind = eng::Random::Value() < kKindAnswerChance && presenter_->ChooseOutcome(true);
-  const auto pick = enabled[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(enabled.size())))];
-  if (kind || presenter_->Choose(pick)) {
-    ++answers_;
+  if (auto* result = ShownPopup<game::ResultEventPopup>()) {
+    if (result->doneButton) result->doneButton->Click();
+    waitFrames_ = kThinkFrames;
+  } else if (auto* dialog = ShownPopup<game::DialogPopupBase>(); dialog && !dialog->IsConfirming()) {
+    if (Answer(*dialog)) ++answers_;
     waitFrames_ = kThinkFrames;
   }
+}
+
+bool AutoplayBot::Answer(game::DialogPopupBase& dialog) {
+  std::vector<eng::Button*> enabled, kind;
+  for (auto* answer : dialog.object().GetComponentsInChildren<game::DialogAnswerButton>()) {
+    auto* button = answer->object().GetComponent<eng::Button>();
+    if (!button || !button->interactable || !answer->answer) continue;
+    enabled.push_back(button);
+    if (answer->answer->isPositive) kind.push_back(button);
+  }
+  if (enabled.empty()) return false;
+  // Mostly the kind answer, as most players would; now and then any answer.
+  const bool beKind = eng::Random::Value() < kKindAnswerChance && !kind.empty();
+  const auto& choices = beKind ? kind : enabled;
+  choices[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(choices.size())))]->Click();
+  return true;
 }
 
 void AutoplayBot::FinishStory(bool won) {
@@ -111,9 +131,19 @@ void AutoplayBot::FinishStory(bool won) {
     engine_.Quit();
     return;
   }
-  // Back home for the next story, as the end-of-story pop-up's button does.
-  if (auto* scenes = game::Pelno::FindService<game::SceneService>()) scenes->LoadGameScene(false);
   waitFrames_ = kThinkFrames;
+}
+
+// The end-of-story pop-up's own button takes the game home for the next story.
+void AutoplayBot::LeaveEndOfStoryPopup() {
+  if (auto* complete = ShownPopup<game::LevelCompletePopup>(); complete && complete->nextLevelButton) {
+    complete->nextLevelButton->Click();
+    waitFrames_ = kThinkFrames;
+  } else if (auto* fail = ShownPopup<game::LevelFailPopup>()) {
+    if (fail->closeButton) fail->closeButton->Click();
+    else fail->CloseTheStream();
+    waitFrames_ = kThinkFrames;
+  }
 }
 
 } // namespace app

@@ -2,9 +2,10 @@
 // The autoplay bot: plays the shipped game headless, end to end, the way a
 // player would. Each frame it looks at the screen the game shows and acts:
 // it picks a character on the first run, presses the go-live button on the
-// home menu, answers dialogs (a seeded choice among the enabled answers),
-// closes result pop-ups, and after a win or a fail returns to the home
-// screen for the next story. It prints one summary line per story:
+// home menu, taps answers on the dialog pop-ups (a seeded choice among the
+// enabled ones), taps done on result pop-ups, and after a win or a fail taps
+// the end-of-story pop-up's button home for the next story. It plays through
+// the same pop-ups and buttons as a player, so a run checks the screens too. It prints one summary line per story:
 //   story 'ID': won after 12.3 s, 4 answers
 // and asks the game to quit after `stories` stories.
 #include <memory>
@@ -13,7 +14,7 @@
 #include "engine/core/Engine.h"
 
 namespace game {
-class HeadlessStoryPresenter;
+class DialogPopupBase;
 }
 
 namespace app {
@@ -31,7 +32,9 @@ private:
   bool PickCharacter();
   bool GoLive();
   void PlayStory();
+  bool Answer(game::DialogPopupBase& dialog);
   void FinishStory(bool won);
+  void LeaveEndOfStoryPopup();
 
   eng::Engine& engine_;
   int stories_;
@@ -40,7 +43,6 @@ private:
   bool storyStarted_ = false;
   double storyStart_ = 0;
   std::string storyId_;
-  std::shared_ptr<game::HeadlessStoryPresenter> presenter_;
   int waitFrames_ = 0; // pause between actions, as a player needs a moment
 };
 
