@@ -77,9 +77,9 @@ TEST_F(DialogFixture, WithoutAButtonSetNoButtonsAreMadeAndTheErrorIsLogged) {
 
 // ---- Confirming an answer ---------------------------------------------------------
 
-class RegularAnswer : public DialogFixture, public ::testing::WithParamInterface<bool> {};
+class DialogRegularAnswer : public DialogFixture, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(RegularAnswer, ClosesThePopupAndHandsTheAnswerBackOnceItHasDisappeared) {
+TEST_P(DialogRegularAnswer, ClosesThePopupAndHandsTheAnswerBackOnceItHasDisappeared) {
   const bool advert = GetParam();
   game::PelnoFramework::MutableSettings().hasAdOnAnswerButton = advert;
   ads->holdAds = true;
@@ -105,7 +105,7 @@ TEST_P(RegularAnswer, ClosesThePopupAndHandsTheAnswerBackOnceItHasDisappeared) {
   EXPECT_FALSE(alive); // destroyed after disappearing
 }
 
-INSTANTIATE_TEST_SUITE_P(Advert, RegularAnswer, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Advert, DialogRegularAnswer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithAnswerAdvert" : "WithoutAdvert"; });
 
 TEST_F(DialogFixture, ADeclinedVideoLeavesThePopupOpenForAnotherAnswer) {
@@ -185,9 +185,9 @@ struct SenderCase {
   const char* subTitle;
 };
 
-class SenderHeader : public DialogFixture, public ::testing::WithParamInterface<SenderCase> {};
+class DialogSenderHeader : public DialogFixture, public ::testing::WithParamInterface<SenderCase> {};
 
-TEST_P(SenderHeader, SizesThePictureAndPlacesTheTexts) {
+TEST_P(DialogSenderHeader, SizesThePictureAndPlacesTheTexts) {
   data->SetUserName("Zed");
   data->SetUserTitle("Rising Star");
   auto sender = std::make_shared<game::CharacterDetails>();
@@ -210,7 +210,7 @@ TEST_P(SenderHeader, SizesThePictureAndPlacesTheTexts) {
   EXPECT_EQ(header.subTitleText->text(), GetParam().subTitle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Senders, SenderHeader,
+INSTANTIATE_TEST_SUITE_P(Senders, DialogSenderHeader,
                          ::testing::Values(SenderCase{"Mom", {125, 125}, 188, "Mom", "Family"},
                                            SenderCase{"Followers", {270, 125}, 340, "Mom", "Family"},
                                            SenderCase{"Me", {125, 125}, 188, "Zed", "Rising Star"}),
