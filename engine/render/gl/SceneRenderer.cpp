@@ -1,6 +1,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -52,10 +53,11 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+// Two programs from one source: surfaces without a texture never sample one
+// (a software rasteriser pays for every texture read, even of a white pixel).
+const char* kLitFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
-uniform float uTextured;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec4 uFogColor;
@@ -65,11 +67,17 @@ in float vFog;
 out vec4 fragColor;
 void main() {
   vec4 base = uColor;
-  if (uTextured > 0.5) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
   vec3 color = base.rgb * vLight + uEmission;
   fragColor = vec4(mix(color, uFogColor.rgb, vFog), base.a);
 }
 )";
+
+std::string LitFragment(bool textured) {
+  return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + kLitFragment;
+}
 
 const char* kSkyVertex = R"(#version 300 es
 out vec2 vNdc;
@@ -154,7 +162,9 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 } // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
-    : textures_(textures), lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment),
+    : textures_(textures), lit_{GlShader("lit", kLitVertex, LitFragment(false).c_str()),
+                                GlShader("lit-textured", kLitVertex, LitFragment(true).c_str())},
+      sky_("sky", kSkyVertex, kSkyFragment),
       shadow_("shadow", kShadowVertex, kShadowFragment), particle_("particle", kParticleVertex, kParticleFragment),
       white_(GlTexture::FromRgba(kWhitePixel, 1, 1, true)) {
   for (int i = 0; i < kPrimitiveShapeCount; ++i)
@@ -256,26 +266,29 @@ void SceneRenderer::DrawSky(const Camera& camera, const RenderWorld& world, cons
   GL(glDrawArrays(GL_TRIANGLES, 0, 3));
   GL(glDepthMask(GL_TRUE));
   GL(glEnable(GL_CULL_FACE));
-  if (lit_.valid()) lit_.Use();
+  currentLit_ = nullptr;
   ++stats_.drawCalls;
 }
 
 void SceneRenderer::BeginLit(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
-  if (!lit_.valid()) return;
-  lit_.Use();
-  SetMatrix(lit_, "uViewProjection", viewProjection);
   const Light* light = world.mainLight();
   const RenderSettings* settings = world.activeSettings();
   const RenderSettings defaults;
   const RenderSettings& s = settings ? *settings : defaults;
-  SetVec3(lit_, "uLightDirection", light ? light->direction() : glm::vec3(0, -1, 0));
-  SetVec3(lit_, "uLightColor", light ? Rgb(light->color) * light->intensity : glm::vec3(0));
-  SetVec3(lit_, "uAmbient", Rgb(s.ambientColor));
-  SetVec3(lit_, "uCameraPosition", camera.transform().position());
-  SetColor(lit_, "uFogColor", s.fogColor);
-  GL(glUniform1f(lit_.Uniform("uFogOn"), s.fog ? 1.0f : 0.0f));
-  GL(glUniform2f(lit_.Uniform("uFogRange"), s.fogStart, s.fogEnd));
-  GL(glUniform1i(lit_.Uniform("uTexture"), 0));
+  for (GlShader& lit : lit_) {
+    if (!lit.valid()) continue;
+    lit.Use();
+    SetMatrix(lit, "uViewProjection", viewProjection);
+    SetVec3(lit, "uLightDirection", light ? light->direction() : glm::vec3(0, -1, 0));
+    SetVec3(lit, "uLightColor", light ? Rgb(light->color) * light->intensity : glm::vec3(0));
+    SetVec3(lit, "uAmbient", Rgb(s.ambientColor));
+    SetVec3(lit, "uCameraPosition", camera.transform().position());
+    SetColor(lit, "uFogColor", s.fogColor);
+    GL(glUniform1f(lit.Uniform("uFogOn"), s.fog ? 1.0f : 0.0f));
+    GL(glUniform2f(lit.Uniform("uFogRange"), s.fogStart, s.fogEnd));
+    GL(glUniform1i(lit.Uniform("uTexture"), 0));
+  }
+  currentLit_ = nullptr;
   GL(glActiveTexture(GL_TEXTURE0));
 }
 
@@ -284,20 +297,23 @@ void SceneRenderer::BindTexture(const GlTexture* texture) {
 }
 
 void SceneRenderer::DrawLit(PrimitiveShape shape, const glm::mat4& model, const Material* material) {
-  if (!lit_.valid()) return;
   static const Material kDefault;
   const Material& m = material ? *material : kDefault;
-  SetMatrix(lit_, "uModel", model);
-  const glm::mat3 basis(model);
-  GL(glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(basis))));
-  GL(glUniform4f(lit_.Uniform("uUvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                 m.mainTextureOffset.y));
-  SetColor(lit_, "uColor", m.baseColor);
-  SetVec3(lit_, "uEmission", Rgb(m.emissionColor));
-  GL(glUniform1f(lit_.Uniform("uLit"), m.shader == MaterialShader::Lit ? 1.0f : 0.0f));
   const GlTexture* texture = m.mainTexture.empty() ? nullptr : textures_.Get(m.mainTexture, true);
-  BindTexture(texture);
-  GL(glUniform1f(lit_.Uniform("uTextured"), texture ? 1.0f : 0.0f));
+  GlShader& lit = lit_[texture ? 1 : 0];
+  if (!lit.valid()) return;
+  if (&lit != currentLit_) lit.Use(), currentLit_ = &lit;
+  SetMatrix(lit, "uModel", model);
+  const glm::mat3 basis(model);
+  GL(glUniformMatrix3fv(lit.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(basis))));
+  SetColor(lit, "uColor", m.baseColor);
+  SetVec3(lit, "uEmission", Rgb(m.emissionColor));
+  GL(glUniform1f(lit.Uniform("uLit"), m.shader == MaterialShader::Lit ? 1.0f : 0.0f));
+  if (texture) {
+    GL(glUniform4f(lit.Uniform("uUvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                   m.mainTextureOffset.y));
+    BindTexture(texture);
+  }
   // Our view flips Z, so outward faces wind clockwise on screen; a mirrored
   // model flips them back.
   GL(glFrontFace(glm::determinant(basis) < 0 ? GL_CCW : GL_CW));
@@ -350,7 +366,7 @@ void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, 
   GL(glDepthMask(GL_TRUE));
   GL(glDisable(GL_BLEND));
   GL(glEnable(GL_CULL_FACE));
-  if (lit_.valid()) lit_.Use();
+  currentLit_ = nullptr;
 }
 
 void SceneRenderer::DrawParticles(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {

@@ -52,7 +52,9 @@ private:
   void BindTexture(const GlTexture* texture);
 
   TextureCache& textures_;
-  GlShader lit_, sky_, shadow_, particle_;
+  std::array<GlShader, 2> lit_; // plain colour, textured
+  GlShader* currentLit_ = nullptr;
+  GlShader sky_, shadow_, particle_;
   std::array<GlMesh, kPrimitiveShapeCount> meshes_;
   GlTexture white_;
   GLuint skyVao_ = 0;
