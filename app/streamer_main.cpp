@@ -57,6 +57,10 @@ int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
 
 #ifdef STREAMER_HAS_WINDOW
 int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
+  // With --autoplay the bot plays in the window too: a demo to watch, and
+  // screenshots of any moment of a story.
+  std::unique_ptr<app::AutoplayBot> bot;
+  if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories);
   eng::WindowOptions window;
   window.dataFolder = options.dataDir;
   window.screenshotPath = options.screenshot;
