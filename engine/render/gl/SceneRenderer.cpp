@@ -168,7 +168,8 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
       shadow_("shadow", kShadowVertex, kShadowFragment), particle_("particle", kParticleVertex, kParticleFragment),
       white_(GlTexture::FromRgba(kWhitePixel, 1, 1, true)) {
   for (int i = 0; i < kPrimitiveShapeCount; ++i)
-    meshes_[static_cast<std::size_t>(i)] = GlMesh(PrimitiveMesh(static_cast<PrimitiveShape>(i)));
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+      Mesh(static_cast<PrimitiveShape>(i), detail) = GlMesh(PrimitiveMesh(static_cast<PrimitiveShape>(i), detail));
   GL(glGenVertexArrays(1, &skyVao_));
   GL(glGenVertexArrays(1, &particleVao_));
   GL(glGenBuffers(1, &particleVbo_));
@@ -203,7 +204,10 @@ void SceneRenderer::Clear(const Camera& camera) {
 
 void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows) {
   const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
-  const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+  const glm::mat4 projection = camera.ProjectionMatrix(aspect);
+  const glm::mat4 viewProjection = projection * camera.ViewMatrix();
+  viewProjection_ = viewProjection;
+  pixelsPerUnit_ = projection[1][1] * static_cast<float>(viewport.y) * 0.5f;
   Clear(camera);
   GL(glEnable(GL_DEPTH_TEST));
   GL(glDepthFunc(GL_LEQUAL));
@@ -317,8 +321,21 @@ void SceneRenderer::DrawLit(PrimitiveShape shape, const glm::mat4& model, const 
   // Our view flips Z, so outward faces wind clockwise on screen; a mirrored
   // model flips them back.
   GL(glFrontFace(glm::determinant(basis) < 0 ? GL_CCW : GL_CW));
-  meshes_[static_cast<std::size_t>(shape)].Draw();
+  Mesh(shape, DetailFor(model)).Draw();
   ++stats_.drawCalls;
+}
+
+GlMesh& SceneRenderer::Mesh(PrimitiveShape shape, MeshDetail detail) {
+  return meshes_[detail == MeshDetail::Low ? 1 : 0][static_cast<std::size_t>(shape)];
+}
+
+MeshDetail SceneRenderer::DetailFor(const glm::mat4& model) const {
+  // Round shapes turn about their Y axis: their width across X and Z decides
+  // how many segments a smooth outline needs on screen.
+  constexpr float kLowDetailPixels = 32;
+  const float width = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+  const float depth = std::max((viewProjection_ * model[3]).w, 1e-3f); // 1 for orthographic views
+  return width * pixelsPerUnit_ / depth < kLowDetailPixels ? MeshDetail::Low : MeshDetail::Full;
 }
 
 void SceneRenderer::DrawPlain(PrimitiveShape shape, const glm::mat4& model, const Color& color) {
@@ -350,9 +367,10 @@ void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, 
   GL(glEnable(GL_STENCIL_TEST));
   GL(glStencilFunc(GL_EQUAL, 0, 0xFF));
   GL(glStencilOp(GL_KEEP, GL_KEEP, GL_INCR));
+  // Flattened dark shapes: the coarse meshes make the same outline.
   auto cast = [&](PrimitiveShape shape, const glm::mat4& model) {
     SetMatrix(shadow_, "uModel", flatten * model);
-    meshes_[static_cast<std::size_t>(shape)].Draw();
+    Mesh(shape, MeshDetail::Low).Draw();
     ++stats_.drawCalls;
   };
   for (const MeshRenderer* m : world.meshes)

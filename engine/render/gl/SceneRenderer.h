@@ -50,12 +50,17 @@ private:
   void DrawShadows(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
   void DrawParticles(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
   void BindTexture(const GlTexture* texture);
+  GlMesh& Mesh(PrimitiveShape shape, MeshDetail detail);
+  // Low for round shapes that cover few pixels with this frame's camera.
+  MeshDetail DetailFor(const glm::mat4& model) const;
 
   TextureCache& textures_;
   std::array<GlShader, 2> lit_; // plain colour, textured
   GlShader* currentLit_ = nullptr;
   GlShader sky_, shadow_, particle_;
-  std::array<GlMesh, kPrimitiveShapeCount> meshes_;
+  std::array<std::array<GlMesh, kPrimitiveShapeCount>, 2> meshes_; // full, low detail
+  glm::mat4 viewProjection_{1};
+  float pixelsPerUnit_ = 1; // screen pixels per world unit at view depth 1
   GlTexture white_;
   GLuint skyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;

@@ -9,8 +9,12 @@
 namespace eng {
 namespace {
 
-constexpr int kSegments = 24; // around the Y axis of round shapes
-constexpr int kRings = 12;    // pole to pole of a sphere
+// How finely round shapes are cut: segments around the Y axis, rings from
+// pole to pole of a sphere.
+struct Tessellation {
+  int segments, rings;
+};
+constexpr Tessellation kFull{24, 12}, kLow{12, 6};
 
 // Adds a quad a-b-c-d (counter-clockwise seen from outside).
 void AddQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
@@ -49,20 +53,20 @@ struct ProfilePoint {
   float v;
 };
 
-void AddRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
+void AddRevolution(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
   for (const auto& p : profile) {
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 dir{std::sin(a), 0, std::cos(a)};
       m.vertices.push_back({dir * p.radius + glm::vec3(0, p.y, 0),
                             glm::normalize(dir * p.normal.x + glm::vec3(0, p.normal.y, 0)),
-                            {static_cast<float>(s) / kSegments, p.v}});
+                            {static_cast<float>(s) / static_cast<float>(segments), p.v}});
     }
   }
-  const std::uint32_t row = kSegments + 1;
+  const auto row = static_cast<std::uint32_t>(segments + 1);
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
-    for (std::uint32_t s = 0; s < kSegments; ++s) {
+    for (std::uint32_t s = 0; s + 1 < row; ++s) {
       const std::uint32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
       // Bottom row a, b; top row c, d: outward winding is a, b, d and a, d, c.
       for (std::uint32_t i : {a, b, d, a, d, c}) m.indices.push_back(i);
@@ -81,16 +85,16 @@ void AddRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
 }
 
 // A flat disc at height y facing up (+1) or down (-1).
-void AddDisc(MeshData& m, float y, float radius, float facing) {
+void AddDisc(MeshData& m, float y, float radius, float facing, int segments) {
   const auto centre = static_cast<std::uint32_t>(m.vertices.size());
   const glm::vec3 n{0, facing, 0};
   m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
     m.vertices.push_back({{std::sin(a) * radius, y, std::cos(a) * radius}, n,
                           {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
   }
-  for (std::uint32_t s = 0; s < kSegments; ++s) {
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
     const std::uint32_t a = centre + 1 + s, b = a + 1;
     if (facing > 0) m.indices.insert(m.indices.end(), {centre, a, b});
     else m.indices.insert(m.indices.end(), {centre, b, a});
@@ -110,28 +114,28 @@ std::vector<ProfilePoint> Arc(float radius, float centreY, float fromAngle, floa
   return out;
 }
 
-MeshData Sphere() {
+MeshData Sphere(Tessellation t) {
   MeshData m;
-  AddRevolution(m, Arc(0.5f, 0, -glm::half_pi<float>(), glm::half_pi<float>(), kRings, 0, 1));
+  AddRevolution(m, Arc(0.5f, 0, -glm::half_pi<float>(), glm::half_pi<float>(), t.rings, 0, 1), t.segments);
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Tessellation t) {
   MeshData m;
-  AddRevolution(m, {{0.5f, -0.5f, {1, 0}, 0}, {0.5f, 0.5f, {1, 0}, 1}});
-  AddDisc(m, 0.5f, 0.5f, 1);
-  AddDisc(m, -0.5f, 0.5f, -1);
+  AddRevolution(m, {{0.5f, -0.5f, {1, 0}, 0}, {0.5f, 0.5f, {1, 0}, 1}}, t.segments);
+  AddDisc(m, 0.5f, 0.5f, 1, t.segments);
+  AddDisc(m, -0.5f, 0.5f, -1, t.segments);
   return m;
 }
 
 // Radius 0.25: half the unit cube's width, the rest of the height is the body.
-MeshData Capsule() {
+MeshData Capsule(Tessellation t) {
   MeshData m;
   const float r = 0.25f, half = 0.5f - r;
-  auto profile = Arc(r, -half, -glm::half_pi<float>(), 0, kRings / 2, 0, 0.25f);
-  auto top = Arc(r, half, 0, glm::half_pi<float>(), kRings / 2, 0.75f, 1);
+  auto profile = Arc(r, -half, -glm::half_pi<float>(), 0, t.rings / 2, 0, 0.25f);
+  auto top = Arc(r, half, 0, glm::half_pi<float>(), t.rings / 2, 0.75f, 1);
   profile.insert(profile.end(), top.begin(), top.end());
-  AddRevolution(m, profile);
+  AddRevolution(m, profile, t.segments);
   return m;
 }
 
@@ -158,9 +162,11 @@ MeshData Quad() {
 
 } // namespace
 
-const MeshData& PrimitiveMesh(PrimitiveShape shape) {
-  static const std::array<MeshData, kPrimitiveShapeCount> meshes{Box(), Sphere(), Cylinder(), Capsule(),
-                                                                 Plane(), Quad()};
+const MeshData& PrimitiveMesh(PrimitiveShape shape, MeshDetail detail) {
+  using Shapes = std::array<MeshData, kPrimitiveShapeCount>;
+  static const Shapes full{Box(), Sphere(kFull), Cylinder(kFull), Capsule(kFull), Plane(), Quad()};
+  static const Shapes low{Box(), Sphere(kLow), Cylinder(kLow), Capsule(kLow), Plane(), Quad()};
+  const Shapes& meshes = detail == MeshDetail::Low ? low : full;
   const auto index = static_cast<std::size_t>(shape);
   return meshes[index < meshes.size() ? index : 0];
 }

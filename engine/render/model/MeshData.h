@@ -31,8 +31,12 @@ struct MeshData {
 enum class PrimitiveShape : std::uint8_t { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 inline constexpr int kPrimitiveShapeCount = 6;
 
+// Round shapes come cut finely (Full) or with half the segments and rings
+// (Low) for what looks small on screen and for shadows.
+enum class MeshDetail : std::uint8_t { Full, Low };
+
 // The shared mesh of a shape.
-const MeshData& PrimitiveMesh(PrimitiveShape shape);
+const MeshData& PrimitiveMesh(PrimitiveShape shape, MeshDetail detail = MeshDetail::Full);
 
 } // namespace eng
 

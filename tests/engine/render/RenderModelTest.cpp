@@ -20,10 +20,11 @@ using testing_support::EngineTest;
 
 namespace {
 
-class PrimitiveMeshTest : public ::testing::TestWithParam<eng::PrimitiveShape> {};
+class PrimitiveMeshTest : public ::testing::TestWithParam<std::tuple<eng::PrimitiveShape, eng::MeshDetail>> {};
 
 TEST_P(PrimitiveMeshTest, TrianglesFaceOutAndFitTheUnitCube) {
-  const eng::MeshData& mesh = eng::PrimitiveMesh(GetParam());
+  const auto [shape, detail] = GetParam();
+  const eng::MeshData& mesh = eng::PrimitiveMesh(shape, detail);
   ASSERT_FALSE(mesh.indices.empty());
   ASSERT_EQ(mesh.indices.size() % 3, 0u);
   for (const auto& v : mesh.vertices) {
@@ -42,9 +43,17 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutAndFitTheUnitCube) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
-                         ::testing::Values(eng::PrimitiveShape::Box, eng::PrimitiveShape::Sphere,
-                                           eng::PrimitiveShape::Cylinder, eng::PrimitiveShape::Capsule,
-                                           eng::PrimitiveShape::Plane, eng::PrimitiveShape::Quad));
+                         ::testing::Combine(::testing::Values(eng::PrimitiveShape::Box, eng::PrimitiveShape::Sphere,
+                                                              eng::PrimitiveShape::Cylinder, eng::PrimitiveShape::Capsule,
+                                                              eng::PrimitiveShape::Plane, eng::PrimitiveShape::Quad),
+                                            ::testing::Values(eng::MeshDetail::Full, eng::MeshDetail::Low)));
+
+TEST(PrimitiveMeshDetailTest, LowDetailCutsRoundShapesCoarser) {
+  for (auto shape : {eng::PrimitiveShape::Sphere, eng::PrimitiveShape::Cylinder, eng::PrimitiveShape::Capsule})
+    EXPECT_LE(eng::PrimitiveMesh(shape, eng::MeshDetail::Low).indices.size(),
+              eng::PrimitiveMesh(shape, eng::MeshDetail::Full).indices.size() / 2)
+        << eng::EnumNames<eng::PrimitiveShape>::Name(shape);
+}
 
 TEST(MaterialTest, ColourPropertiesByName) {
   eng::LogCapture log;
