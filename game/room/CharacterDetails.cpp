@@ -1,4 +1,4 @@
-#include "game/story/CharacterDetails.h"
+#include "game/room/CharacterDetails.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // An authored sender: the identity shown for one character type.
 #include "engine/core/Assets.h"
-#include "game/story/CharacterDetails.h"
-#include "game/story/CharacterType.h"
+#include "game/room/CharacterDetails.h"
+#include "game/room/CharacterType.h"
 
 namespace game {
 

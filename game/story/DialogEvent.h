@@ -12,7 +12,7 @@
 
 #include "engine/core/Event.h"
 #include "game/story/Answer.h"
-#include "game/story/CharacterType.h"
+#include "game/room/CharacterType.h"
 #include "game/story/ScripableObjectEvent.h"
 #include "game/story/StoryEnums.h"
 

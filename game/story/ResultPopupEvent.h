@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/story/CharacterType.h"
+#include "game/room/CharacterType.h"
 #include "game/story/ScripableObjectEvent.h"
 #include "game/story/StoryEnums.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "game/story/CharacterDetails.h"
+#include "game/room/CharacterDetails.h"
 #include "game/story/NextActionDetail.h"
 #include "game/story/Outcome.h"
 
