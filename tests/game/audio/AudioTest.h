@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "support/TestFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/audio/MusicComponent.h"
@@ -21,13 +22,7 @@ namespace game_tests {
 class AudioTest : public testing_support::EngineTest {
 protected:
   AudioTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("streamer_audio_" + name);
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = testing_support::FreshTestFolder("streamer_audio_");
     game::SaveService::SetDataFolder(dataDir.string());
     eng::Log::SetConsoleEnabled(false);
     game::Pelno::SetSettings(std::make_shared<game::PelnoSettings>());

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/TestFolder.h"
 #include "game/core/Pelno.h"
 #include "game/core/PelnoSettings.h"
 #include "game/core/SaveService.h"
@@ -15,13 +16,7 @@ namespace game_tests {
 class CoreTest : public testing_support::EngineTest {
 protected:
   CoreTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("streamer_core_" + name);
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = testing_support::FreshTestFolder("streamer_core_");
     game::SaveService::SetDataFolder(dataDir.string());
     eng::Log::SetConsoleEnabled(false);
     game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>("game/resources/PelnoSettings.json"));

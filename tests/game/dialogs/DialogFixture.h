@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
@@ -46,13 +47,7 @@ protected:
   DialogFixture() : engine(Config()) {
     eng::Random::InitState(12345);
     eng::Log::SetConsoleEnabled(false);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("streamer_dialogs_" + name);
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = testing_support::FreshTestFolder("streamer_dialogs_");
     game::SaveService::SetDataFolder(dataDir.string());
     game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>(game::Pelno::kSettingsPath));
     game::PelnoFramework::Reset();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFolder.h"
 #include "game/core/DataService.h"
 #include "game/core/GameService.h"
 #include "game/core/Pelno.h"
@@ -35,13 +36,7 @@ protected:
   explicit StoryFixture(const char* contentRoot = STREAMER_TEST_DATA_DIR) : engine(testing_support::TestConfig(contentRoot)) {
     eng::Random::InitState(12345);
     scene = engine.scenes().CreateScene("TestScene");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("streamer_story_" + name);
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = testing_support::FreshTestFolder("streamer_story_");
     game::SaveService::SetDataFolder(dataDir.string());
     eng::Log::SetConsoleEnabled(false);
     const char* settings = engine.assets().Exists("game/resources/PelnoSettings.json") ? "game/resources/PelnoSettings.json"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "support/TestFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -21,13 +22,7 @@ namespace game_tests {
 class UiTest : public testing_support::EngineTest {
 protected:
   UiTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("streamer_ui_" + name);
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = testing_support::FreshTestFolder("streamer_ui_");
     game::SaveService::SetDataFolder(dataDir.string());
     eng::Log::SetConsoleEnabled(false);
     auto settings = std::make_shared<game::PelnoSettings>();

@@ -1,0 +1,22 @@
+#pragma once
+// An empty folder of the running test's own (named after the suite and the
+// test), so tests that write saves or caches never see each other's files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  auto folder = std::filesystem::path(::testing::TempDir()) / (prefix + name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+} // namespace testing_support
