@@ -1,9 +1,14 @@
 #include "engine/render/model/CharacterFigure.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/model/RenderWorld.h"
 
 namespace eng {
@@ -21,7 +26,7 @@ ENG_REFLECT(CharacterFigure, Component) {
   f("height", &CharacterFigure::height)("skinColor", &CharacterFigure::skinColor)(
       "hairColor", &CharacterFigure::hairColor)("shirtColor", &CharacterFigure::shirtColor)(
       "pantsColor", &CharacterFigure::pantsColor)("shoeColor", &CharacterFigure::shoeColor)(
-      "pose", &CharacterFigure::pose);
+      "pose", &CharacterFigure::pose)("state", &CharacterFigure::state);
 }
 
 namespace {
@@ -45,7 +50,74 @@ struct Body {
   float armLength = 0.40f, armThickness = 0.05f, legThickness = 0.07f;
 };
 
+// A joint that swings about its still angle as a sine wave.
+struct Swing {
+  float FigurePose::*joint;
+  float amplitude; // degrees
+  float phase;     // turns, so opposite limbs are half a turn apart
+};
+
+struct StatePoseData {
+  const char* state;
+  FigurePose still;
+  float cyclesPerSecond;
+  std::vector<Swing> swings;
+};
+
+const std::vector<StatePoseData>& StatePoses() {
+  using P = FigurePose;
+  static const std::vector<StatePoseData> poses{
+      {"Idle", P{}, 0.2f, {{&P::headYaw, 6, 0}}},
+      {"Sit",
+       P{.leftArmPitch = 35, .rightArmPitch = 35, .leftElbow = 45, .rightElbow = 45, .leftLegPitch = 90,
+         .rightLegPitch = 90, .leftKnee = 90, .rightKnee = 90, .hipHeight = 0.58f},
+       0, {}},
+      {"Walk", P{.leftKnee = 15, .rightKnee = 15}, 1.0f,
+       {{&P::leftLegPitch, 25, 0},
+        {&P::rightLegPitch, 25, 0.5f},
+        {&P::leftKnee, 15, 0.25f},
+        {&P::rightKnee, 15, 0.75f},
+        {&P::leftArmPitch, 20, 0.5f},
+        {&P::rightArmPitch, 20, 0}}},
+      {"Wave", P{.rightArmRoll = 125, .rightElbow = 30}, 1.5f, {{&P::rightArmRoll, 15, 0}}},
+      {"Talk", P{.rightArmPitch = 30, .rightElbow = 70}, 0.8f,
+       {{&P::headPitch, 4, 0}, {&P::rightArmPitch, 10, 0.25f}, {&P::rightElbow, 10, 0}}},
+  };
+  return poses;
+}
+
 } // namespace
+
+std::optional<FigurePose> CharacterFigure::StatePose(std::string_view state, float seconds) {
+  for (const StatePoseData& data : StatePoses()) {
+    if (data.state != state) continue;
+    FigurePose pose = data.still;
+    for (const Swing& swing : data.swings)
+      pose.*swing.joint +=
+          swing.amplitude * std::sin(glm::two_pi<float>() * (data.cyclesPerSecond * seconds + swing.phase));
+    return pose;
+  }
+  return std::nullopt;
+}
+
+void CharacterFigure::OnLateUpdate() {
+  if (state.empty()) return;
+  if (state != posedState_) {
+    posedState_ = state;
+    stateSeconds_ = 0;
+  } else {
+    stateSeconds_ += Time::deltaTime();
+  }
+  if (auto posed = StatePose(state, stateSeconds_)) {
+    pose = *posed;
+    return;
+  }
+  if (warnedState_ != state) {
+    Log::Warning("Character figure '" + object().name + "': no pose for the state '" + state + "'; it stands");
+    warnedState_ = state;
+  }
+  pose = FigurePose{};
+}
 
 std::vector<FigurePart> CharacterFigure::Parts() const {
   const float h = std::clamp(height, 0.1f, 10.0f);

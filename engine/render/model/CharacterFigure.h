@@ -6,6 +6,14 @@
 // (or anything else) may set `pose` every frame. Parts() gives the pieces
 // in the figure's local space, headless, so both the renderer and tests
 // read the same geometry.
+//
+// An animator names the figure's `state`; each frame (late, after the
+// animator's update) a named state sets `pose` from a small table of poses,
+// some swinging with the time spent in the state, so figures move in step
+// with the fixed frame step. A state with no pose stands, and says so once.
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -49,11 +57,23 @@ public:
   Color pantsColor{0.20f, 0.22f, 0.30f, 1};
   Color shoeColor{0.12f, 0.12f, 0.12f, 1};
   FigurePose pose;
+  // The animator's current state: "Idle", "Sit", "Walk", "Wave" or "Talk";
+  // empty leaves `pose` as set.
+  std::string state;
 
   std::vector<FigurePart> Parts() const;
 
+  // The pose of a state `seconds` after it began; none for a name without one.
+  static std::optional<FigurePose> StatePose(std::string_view state, float seconds);
+
   void OnEnable() override;
   void OnDisable() override;
+  void OnLateUpdate() override;
+
+private:
+  std::string posedState_;  // the state stateSeconds_ counts for
+  float stateSeconds_ = 0;
+  std::string warnedState_; // the last state without a pose, already logged
 };
 
 } // namespace eng

@@ -1,6 +1,8 @@
 // The headless render model: primitive meshes, materials by property name,
 // renderer-owned material copies, the draw lists, figures, quality levels.
+#include <functional>
 #include <set>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -178,6 +180,115 @@ TEST(CharacterFigureTest, RaisingAnArmMovesOnlyThatArm) {
   EXPECT_EQ(handOf("leftForearm"), left);
   EXPECT_GT(handOf("rightForearm").z, right.z + 0.3f);
   EXPECT_GT(handOf("rightForearm").y, right.y + 0.3f);
+}
+
+// Where a part's far joint is (a forearm's hand, a shin's ankle) in figure space.
+glm::vec3 EndOf(const eng::CharacterFigure& figure, const char* part) {
+  for (const auto& p : figure.Parts())
+    if (std::string(p.name) == part) return glm::vec3(p.local * glm::vec4(0, -0.5f, 0, 1));
+  ADD_FAILURE() << "no part " << part;
+  return glm::vec3(0);
+}
+
+glm::vec3 CentreOf(const eng::CharacterFigure& figure, const char* part) {
+  for (const auto& p : figure.Parts())
+    if (std::string(p.name) == part) return glm::vec3(p.local[3]);
+  ADD_FAILURE() << "no part " << part;
+  return glm::vec3(0);
+}
+
+struct StatePoseCase {
+  const char* state;
+  // Checks the figure posed 0.25 s into the state (a quarter of a walking step).
+  std::function<void(const eng::CharacterFigure& posed, const eng::CharacterFigure& standing)> check;
+};
+
+class CharacterStateTest : public ::testing::TestWithParam<StatePoseCase> {};
+
+TEST_P(CharacterStateTest, TheAnimatorStateNamesThePose) {
+  eng::CharacterFigure standing, posed;
+  const auto pose = eng::CharacterFigure::StatePose(GetParam().state, 0.25f);
+  ASSERT_TRUE(pose.has_value());
+  posed.pose = *pose;
+  GetParam().check(posed, standing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CharacterStateTest,
+    ::testing::Values(
+        StatePoseCase{"Idle",
+                      [](const auto& posed, const auto& standing) {
+                        EXPECT_NEAR(EndOf(posed, "leftShin").y, EndOf(standing, "leftShin").y, 1e-4f);
+                        EXPECT_NEAR(CentreOf(posed, "torso").y, CentreOf(standing, "torso").y, 1e-4f);
+                      }},
+        StatePoseCase{"Sit",
+                      [](const auto& posed, const auto& standing) {
+                        EXPECT_LT(CentreOf(posed, "torso").y, CentreOf(standing, "torso").y - 0.25f);
+                        EXPECT_GT(EndOf(posed, "leftLeg").z, 0.3f); // knees in front
+                        EXPECT_LT(EndOf(posed, "leftShin").y, 0.15f); // feet near the floor
+                      }},
+        StatePoseCase{"Walk",
+                      [](const auto& posed, const auto&) {
+                        // Mid-stride: one foot ahead, the other behind, arms the other way.
+                        EXPECT_GT(EndOf(posed, "leftShin").z, 0.1f);
+                        EXPECT_LT(EndOf(posed, "rightShin").z, -0.1f);
+                        EXPECT_LT(EndOf(posed, "leftForearm").z, EndOf(posed, "rightForearm").z);
+                      }},
+        StatePoseCase{"Wave",
+                      [](const auto& posed, const auto& standing) {
+                        EXPECT_GT(EndOf(posed, "rightForearm").y, CentreOf(posed, "head").y);
+                        EXPECT_EQ(EndOf(posed, "leftForearm"), EndOf(standing, "leftForearm"));
+                      }},
+        StatePoseCase{"Talk",
+                      [](const auto& posed, const auto& standing) {
+                        EXPECT_GT(EndOf(posed, "rightForearm").z, EndOf(standing, "rightForearm").z + 0.2f);
+                      }}),
+    [](const auto& info) { return std::string(info.param.state); });
+
+TEST(CharacterStateTest, SwingingStatesMoveWithTimeInTheState) {
+  for (const char* state : {"Walk", "Wave", "Talk"}) {
+    eng::CharacterFigure a, b;
+    a.pose = *eng::CharacterFigure::StatePose(state, 0.1f);
+    b.pose = *eng::CharacterFigure::StatePose(state, 0.3f);
+    EXPECT_NE(EndOf(a, "rightForearm"), EndOf(b, "rightForearm")) << state;
+  }
+  EXPECT_FALSE(eng::CharacterFigure::StatePose("Dance", 0).has_value());
+  EXPECT_FALSE(eng::CharacterFigure::StatePose("walk", 0).has_value()); // names are exact
+}
+
+class CharacterFigureStateTest : public EngineTest {
+protected:
+  CharacterFigureStateTest() : figure(Make("Streamer")->AddComponent<eng::CharacterFigure>()) {}
+  eng::CharacterFigure* figure;
+};
+
+TEST_F(CharacterFigureStateTest, EachFramePosesTheFigureByItsState) {
+  figure->pose.rightArmPitch = 35;
+  RunFrames(2);
+  EXPECT_EQ(figure->pose.rightArmPitch, 35) << "no state keeps the authored pose";
+
+  figure->state = "Walk";
+  RunFrames(1);
+  const float started = figure->pose.leftLegPitch;
+  RunFrames(15); // a quarter of a second at the fixed step: a quarter of a stride
+  EXPECT_NEAR(figure->pose.leftLegPitch, eng::CharacterFigure::StatePose("Walk", 0.25f)->leftLegPitch, 1.0f);
+  EXPECT_NE(figure->pose.leftLegPitch, started);
+
+  figure->state = "Sit";
+  RunFrames(1);
+  EXPECT_EQ(figure->pose.hipHeight, eng::CharacterFigure::StatePose("Sit", 0)->hipHeight);
+  EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
+}
+
+TEST_F(CharacterFigureStateTest, AStateWithoutAPoseStandsAndIsLoggedOnce) {
+  figure->pose.rightArmPitch = 35;
+  figure->state = "Backflip";
+  RunFrames(5);
+  EXPECT_EQ(figure->pose.rightArmPitch, eng::FigurePose{}.rightArmPitch);
+  EXPECT_EQ(figure->pose.hipHeight, 1);
+  ASSERT_EQ(log.Count(eng::LogLevel::Warning), 1);
+  EXPECT_NE(log.Lines().back().text.find("'Backflip'"), std::string::npos);
+  EXPECT_NE(log.Lines().back().text.find("'Streamer'"), std::string::npos);
 }
 
 struct QualityCase {
