@@ -17,8 +17,8 @@
 namespace eng {
 namespace {
 
+// The platform counts the usable cores itself (SDL counts every core of the machine).
 void FillPlatform(Platform& platform, const WindowOptions& options) {
-  platform.SetProcessorCount(SDL_GetCPUCount());
   if (!options.dataFolder.empty()) {
     platform.SetDataFolder(options.dataFolder);
   } else if (char* path = SDL_GetPrefPath(options.organisation.c_str(), options.application.c_str())) {

@@ -156,13 +156,14 @@ void Renderer::Render() {
   // 2. Screen cameras, through the scene buffer when the quality level asks.
   const QualityLevel& quality = engine_.Module<Platform>().quality();
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size_) * quality.resolutionScale), glm::ivec2(1));
-  const bool offscreen = sceneSize != size_ || quality.msaaSamples > 0;
+  const int samples = buffer_->SupportedSamples(quality.msaaSamples);
+  const bool offscreen = sceneSize != size_ || samples > 0;
   bool buffered = false;
   bool anyScreenCamera = false;
   for (Camera* c : bases) {
     if (c->targetTexture) continue;
     if (!anyScreenCamera) {
-      buffered = offscreen && buffer_->Begin(sceneSize, quality.msaaSamples);
+      buffered = offscreen && buffer_->Begin(sceneSize, samples);
       if (!buffered) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
       anyScreenCamera = true;
     }

@@ -39,16 +39,27 @@ bool SceneBuffer::Make(Target& t, glm::ivec2 size, int samples, bool depth) {
   return complete;
 }
 
+int SceneBuffer::SupportedSamples(int wanted) {
+  if (maxSamples_ < 0) {
+    GLint limit = 0;
+    GL(glGetIntegerv(GL_MAX_SAMPLES, &limit));
+    maxSamples_ = std::max(static_cast<int>(limit), 0);
+  }
+  return std::clamp(wanted, 0, maxSamples_);
+}
+
 bool SceneBuffer::Begin(glm::ivec2 size, int samples) {
-  GLint maxSamples = 0;
-  GL(glGetIntegerv(GL_MAX_SAMPLES, &maxSamples));
-  samples = std::min(samples, static_cast<int>(maxSamples));
+  samples = SupportedSamples(samples);
   if (size != size_ || samples != samples_) {
     size_ = size;
     samples_ = samples;
     ok_ = Make(main_, size, samples, true);
-    const bool scaled = samples > 0; // a multisampled buffer resolves at its own size first
-    if (ok_ && scaled) ok_ = Make(resolve_, size, 0, false);
+    if (!ok_ && samples > 0) { // no multisampling after all: plain from now on
+      maxSamples_ = samples_ = 0;
+      ok_ = Make(main_, size, 0, true);
+    }
+    // A multisampled buffer resolves at its own size first.
+    if (ok_ && samples_ > 0) ok_ = Make(resolve_, size, 0, false);
     if (!ok_) Log::Error("The off-screen scene buffer cannot be made; drawing straight to the screen");
   }
   if (!ok_) return false;

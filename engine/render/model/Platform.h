@@ -19,13 +19,15 @@ class Engine;
 struct QualityLevel {
   std::string name;
   float resolutionScale = 1; ///< 3-D scene pixels per screen pixel. [0.25, 1]
-  int msaaSamples = 0;       ///< Multisampling of the 3-D scene: 0, 2 or 4.
+  int msaaSamples = 0;       ///< Multisampling of the 3-D scene: 0, 2 or 4 (fewer where the GL has fewer).
   bool shadows = false;      ///< Planar shadows of meshes on the floor.
 };
 
 class Platform {
 public:
   static constexpr int kMinFrameRate = 10, kMaxFrameRate = 240;
+  // High multisamples (4x) with at least this many usable cores.
+  static constexpr int kMultisampleProcessors = 8;
 
   explicit Platform(Engine&);
 
@@ -46,7 +48,9 @@ public:
   // Per-user folder for saves, ending in '/'; empty means the working folder.
   const std::string& dataFolder() const { return dataFolder_; }
 
-  // Quality levels in order Low, Medium, High.
+  // Quality levels in order Low, Medium, High: "Low" draws the 3-D scene at
+  // half size without shadows, "Medium" at 0.75 with floor shadows, "High"
+  // at full size with shadows, multisampled where there are many cores.
   const std::vector<QualityLevel>& qualityLevels() const { return levels_; }
   int qualityLevel() const { return level_; }
   const QualityLevel& quality() const { return levels_[static_cast<std::size_t>(level_)]; }
@@ -58,7 +62,9 @@ public:
   // Runner side.
   void SetScreenSize(glm::ivec2 pixels);
   void SetDataFolder(std::string folder);
-  void SetProcessorCount(int count) { processorCount_ = count < 1 ? 1 : count; }
+  // The usable cores (counted at start); the default levels follow them.
+  void SetProcessorCount(int count);
+  // Replaces the levels; an empty list restores the defaults.
   void SetQualityLevels(std::vector<QualityLevel> levels);
 
 private:
@@ -69,6 +75,7 @@ private:
   bool simulateMouse_ = true;
   std::string dataFolder_;
   std::vector<QualityLevel> levels_;
+  bool customLevels_ = false;
   int level_;
 };
 

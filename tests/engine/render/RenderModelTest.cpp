@@ -313,6 +313,26 @@ TEST(PlatformTest, QualityLevelsByName) {
   EXPECT_EQ(platform.FindQualityLevel("Low"), -1); // two levels share the name
 }
 
+TEST(PlatformTest, HighMultisamplesOnlyWithManyCores) {
+  eng::Engine engine(testing_support::TestConfig());
+  auto& platform = engine.Module<eng::Platform>();
+  auto samples = [&](const char* level) {
+    return platform.qualityLevels()[static_cast<std::size_t>(platform.FindQualityLevel(level))].msaaSamples;
+  };
+  platform.SetProcessorCount(2);
+  EXPECT_EQ(samples("High"), 0);
+  platform.SetProcessorCount(eng::Platform::kMultisampleProcessors);
+  EXPECT_EQ(samples("High"), 4);
+  EXPECT_EQ(samples("Medium"), 0);
+  EXPECT_EQ(samples("Low"), 0);
+
+  platform.SetQualityLevels({{"Sharp", 1, 2, true}}); // levels of the game's own stay as given
+  platform.SetProcessorCount(2);
+  EXPECT_EQ(samples("Sharp"), 2);
+  platform.SetQualityLevels({});
+  EXPECT_EQ(samples("High"), 0);
+}
+
 TEST(PlatformTest, FrameRateAndFolderAreKeptSane) {
   eng::Engine engine(testing_support::TestConfig());
   auto& platform = engine.Module<eng::Platform>();
