@@ -325,7 +325,9 @@ TEST_F(StoryFlow, ActionFinishedBeforeItsAdvertContinuesAfterIt) {
 
 namespace {
 
-// The shipped stories, played from the shipped content folder.
+// The shipped stories, played from the shipped content folder: every story
+// has at least one way to win and one to fail. The answers are button slots,
+// one per dialog shown; a recursive dialog asked again takes another.
 struct Shipped {
   const char* name;
   const char* file;
@@ -340,7 +342,10 @@ protected:
 
 TEST_P(ShippedStory, PlaysToItsEnd) {
   const auto& c = GetParam();
-  Play(c.file, c.answers, 60);
+  const Lines seen = Play(c.file, c.answers, 180); // a story takes one to two minutes of stream
+  // Every answer was asked for, so the case took the path it names.
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& l) { return l.rfind("answer '", 0) == 0; }),
+            static_cast<std::ptrdiff_t>(c.answers.size()));
   EXPECT_EQ(presenter->levelCompleteCount, c.wins ? 1 : 0);
   EXPECT_EQ(presenter->levelFailCount, c.wins ? 0 : 1);
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
@@ -348,13 +353,40 @@ TEST_P(ShippedStory, PlaysToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Content, ShippedStory,
-    ::testing::Values(Shipped{"FirstStreamLive", "stories/first_stream.json", {0}, true},
-                      Shipped{"FirstStreamShy", "stories/first_stream.json", {1}, false},
-                      Shipped{"PizzaOpenAndTaste", "stories/pizza_courier.json", {1, 0}, true},
-                      // Refusing the slice asks the door again; the pizza party ends it.
-                      Shipped{"PizzaRefuseThenParty", "stories/pizza_courier.json", {1, 1, 2}, true},
-                      Shipped{"PowerCutCandles", "stories/power_cut.json", {0}, true},
-                      Shipped{"PowerCutEnds", "stories/power_cut.json", {1}, false}),
+    ::testing::Values(Shipped{"FirstStreamLive", "stories/first_stream.json", {0, 0, 0, 0}, true},
+                      // Mom's message gets the stream going; a second chance after ignoring the chat.
+                      Shipped{"FirstStreamAfterMomsMessage", "stories/first_stream.json", {1, 0, 1, 0, 1, 0}, true},
+                      Shipped{"FirstStreamShy", "stories/first_stream.json", {1, 1}, false},
+                      Shipped{"FirstStreamNoPromise", "stories/first_stream.json", {0, 0, 0, 1}, false},
+                      Shipped{"PizzaOpenAndTaste", "stories/pizza_courier.json", {1, 0, 0}, true},
+                      // Ignoring the bell asks again with that button off; the door opens at last.
+                      Shipped{"PizzaIgnoreThenOpen", "stories/pizza_courier.json", {0, 0, 1, 1, 1}, true},
+                      Shipped{"PizzaPartyForTheChat", "stories/pizza_courier.json", {2}, true},
+                      Shipped{"PizzaEatenOffCamera", "stories/pizza_courier.json", {1, 0, 2}, false},
+                      Shipped{"PowerCutCandles", "stories/power_cut.json", {0, 0, 0}, true},
+                      Shipped{"PowerCutGameNight", "stories/power_cut.json", {0, 1, 0}, true},
+                      Shipped{"PowerCutEnds", "stories/power_cut.json", {1}, false},
+                      Shipped{"PowerCutFuseBox", "stories/power_cut.json", {0, 1, 1}, false},
+                      Shipped{"HotSauceSwallowed", "stories/hot_sauce_dare.json", {0, 0, 0}, true},
+                      Shipped{"HotSauceLickAndWater", "stories/hot_sauce_dare.json", {0, 1, 1}, true},
+                      Shipped{"HotSauceRefused", "stories/hot_sauce_dare.json", {1}, false},
+                      Shipped{"HotSauceFaked", "stories/hot_sauce_dare.json", {0, 2}, false},
+                      Shipped{"DinnerBreakAndDadJoke", "stories/family_dinner.json", {0, 0, 0}, true},
+                      Shipped{"DinnerAfterTheLastWarning", "stories/family_dinner.json", {2, 0, 1, 1}, true},
+                      Shipped{"DinnerWifiSwitchedOff", "stories/family_dinner.json", {2, 1}, false},
+                      Shipped{"DinnerChatSnappedAt", "stories/family_dinner.json", {1, 2, 2}, false},
+                      // The echo is asked about until the fix that works.
+                      Shipped{"CollabQuizBattle", "stories/collab_call.json", {0, 0, 2, 1, 0, 0}, true},
+                      Shipped{"CollabTeamAndDuet", "stories/collab_call.json", {0, 1, 1, 1}, true},
+                      Shipped{"CollabDeclined", "stories/collab_call.json", {1}, false},
+                      Shipped{"CollabTakeover", "stories/collab_call.json", {0, 1, 0, 2}, false},
+                      Shipped{"NightLofi", "stories/late_night.json", {0, 0, 0, 0}, true},
+                      Shipped{"NightLoudStartKindEnd", "stories/late_night.json", {2, 1, 1, 1}, true},
+                      Shipped{"NightColdShoulder", "stories/late_night.json", {0, 2}, false},
+                      Shipped{"NightHarshCritic", "stories/late_night.json", {1, 0, 2}, false},
+                      Shipped{"GiveawayWheelAfterBots", "stories/big_giveaway.json", {0, 0, 2, 1, 0}, true},
+                      Shipped{"GiveawayChatPicks", "stories/big_giveaway.json", {1, 1, 1}, true},
+                      Shipped{"GiveawayRigged", "stories/big_giveaway.json", {0, 1, 2}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
