@@ -1,7 +1,11 @@
 // One frame of a room like the demo's: about 20 lit meshes, a figure,
 // particles, 200 UI pictures and 50 lines of text (CJK, Latin, emoji) at
 // 540 x 960, drawn by the GL renderer in software (Mesa) under
-// SDL_VIDEODRIVER=offscreen. Goal: at most 8 ms a frame.
+// SDL_VIDEODRIVER=offscreen. Goal: at most 8 ms a frame. Measure as the
+// two-core target machines run it:
+//   taskset -c 0,1 env LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen bench_render
+// (the platform then counts two cores, so High does not multisample).
+// BM_RenderDemoPart splits the frame: the room alone, the canvases alone.
 //
 // Drawing needs the window library (eng_platform); a build whose benchmarks
 // do not link it (STREAMER_HAS_WINDOW unset) times only the headless half:
@@ -14,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
@@ -26,6 +31,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/model/Platform.h"
+#include "engine/render/model/RenderWorld.h"
 #endif
 
 namespace {
@@ -93,35 +99,71 @@ struct GlFixture {
     renderer = &engine.Module<eng::gl::Renderer>();
     if (!renderer->Start()) return;
     renderer->SetDrawableSize(window.drawableSize());
-    renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&busy); });
+    renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) {
+      if (drawBusy) out.push_back(&busy);
+    });
     LoadDemo(engine);
+    roomCameras = engine.Module<eng::RenderWorld>().cameras;
     ready = true;
   }
   eng::Engine engine;
   eng::Window window;
   eng::gl::Renderer* renderer = nullptr;
   eng::UiCanvasDraw busy = BusyCanvas();
+  bool drawBusy = true;
   bool ready = false;
+
+  std::vector<eng::Camera*> roomCameras; // the demo's, which draw the 3-D scene
+
+  void DrawRoom(bool on) {
+    for (eng::Camera* c : roomCameras) c->SetEnabled(on);
+  }
 };
 
-// A whole frame: the engine's update and the renderer, finished on the GPU.
-void BM_RenderDemoFrame(benchmark::State& state) {
+GlFixture& Fixture() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   eng::Log::SetConsoleEnabled(false);
   static GlFixture* fixture = new GlFixture();
-  if (!fixture->ready) return state.SkipWithError("no GL window or renderer");
-  eng::Engine& engine = fixture->engine;
-  engine.Module<eng::Platform>().SetQualityLevel(static_cast<int>(state.range(0)));
+  return *fixture;
+}
+
+void RunFrames(benchmark::State& state, GlFixture& fixture) {
   for (auto _ : state) {
-    engine.Frame(eng::Engine::kFixedStep);
+    fixture.engine.Frame(eng::Engine::kFixedStep);
     glFinish();
   }
-  const auto& stats = fixture->renderer->stats();
+  const auto& stats = fixture.renderer->stats();
   state.counters["draw_calls"] = stats.drawCalls + stats.uiDrawCalls;
-  state.SetLabel(engine.Module<eng::Platform>().quality().name);
+}
+
+// A whole frame: the engine's update and the renderer, finished on the GPU.
+void BM_RenderDemoFrame(benchmark::State& state) {
+  GlFixture& fixture = Fixture();
+  if (!fixture.ready) return state.SkipWithError("no GL window or renderer");
+  eng::Platform& platform = fixture.engine.Module<eng::Platform>();
+  platform.SetQualityLevel(static_cast<int>(state.range(0)));
+  RunFrames(state, fixture);
+  state.SetLabel(platform.quality().name);
 }
 BENCHMARK(BM_RenderDemoFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Half a frame at High: 0 the room with the demo's own canvas, 1 the
+// canvases (the demo's and the busy one) with no room behind them.
+void BM_RenderDemoPart(benchmark::State& state) {
+  GlFixture& fixture = Fixture();
+  if (!fixture.ready) return state.SkipWithError("no GL window or renderer");
+  eng::Platform& platform = fixture.engine.Module<eng::Platform>();
+  platform.SetQualityLevel(platform.FindQualityLevel("High"));
+  const bool room = state.range(0) == 0;
+  fixture.drawBusy = !room;
+  fixture.DrawRoom(room);
+  RunFrames(state, fixture);
+  fixture.drawBusy = true;
+  fixture.DrawRoom(true);
+  state.SetLabel(room ? "room" : "canvases");
+}
+BENCHMARK(BM_RenderDemoPart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace
