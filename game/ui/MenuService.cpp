@@ -65,7 +65,8 @@ void MenuService::OnGameStateChanged(game::GameState state) {
   auto it = std::ranges::find_if(menus, [state](IMenu* m) { return m->GameState() == state; });
   if (it == menus.end()) return;
   eng::Ref<eng::Component> target(&(*it)->PanelComponent());
-  const std::type_info* type = &typeid(**it);
+  const IMenu& found = **it;
+  const std::type_info* type = &typeid(found);
   StartShow(
       [target] {
         auto* menu = dynamic_cast<IMenu*>(target.Get());

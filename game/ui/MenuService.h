@@ -57,8 +57,10 @@ public:
   // The last live menu of exactly `target`'s type.
   template <class T> static T* Get(const IMenu& target) {
     auto menus = LiveMenus();
-    for (auto it = menus.rbegin(); it != menus.rend(); ++it)
-      if (typeid(**it) == typeid(target)) return dynamic_cast<T*>(*it);
+    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
+      const IMenu& menu = **it;
+      if (typeid(menu) == typeid(target)) return dynamic_cast<T*>(*it);
+    }
     return nullptr;
   }
   template <class T> bool IsVisible() const {
