@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include <algorithm>
+#include <string>
 
 #include <SDL.h>
 
@@ -20,21 +21,43 @@ bool Window::Open(const WindowOptions& options) {
   // Touches arrive as finger events only; the platform layer makes the mouse finger 0 itself.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  // OpenGL ES 3.0 as on phones; desktop OpenGL 3.3 core where ES is missing.
+  const bool order[2] = {options.preferDesktopGl, !options.preferDesktopGl};
+  std::string refused;
+  for (bool desktop : order) {
+    if (OpenWith(options, desktop)) {
+      if (!refused.empty()) Log::Info(refused + "; using " + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3.0"));
+      return true;
+    }
+    refused = std::string("No ") + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3.0") + " context (" + SDL_GetError() + ")";
+  }
+  Log::Error(refused.empty() ? "Cannot open the window" : "Cannot open the window: " + refused);
+  Close();
+  return false;
+}
+
+bool Window::OpenWith(const WindowOptions& options, bool desktopGl) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, desktopGl ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktopGl ? 3 : 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // The window is made again for each kind of context: its pixel format may depend on it.
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(options.width, 64), std::max(options.height, 64), flags);
-  if (!window_) return Fail("Cannot open the window"), Close(), false;
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) return Fail("Cannot create an OpenGL ES 3.0 context"), Close(), false;
+  if (window_) context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  desktopGl_ = desktopGl;
   return true;
 }
 
@@ -43,6 +66,7 @@ void Window::Close() {
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr;
   window_ = nullptr;
+  desktopGl_ = false;
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   sdlVideo_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL window with its OpenGL ES 3.0 context (depth and stencil), made
-// current on the calling thread. Works on a desktop, under Xvfb and with
+// current on the calling thread; where ES 3.0 is missing, an OpenGL 3.3
+// core context instead (the renderer's shaders compile for either). Works on a desktop, under Xvfb and with
 // SDL_VIDEODRIVER=offscreen (no display at all). Closing it - or destroying
 // it - releases the context and quits SDL's video.
 #include <string>
@@ -24,6 +25,7 @@ public:
   bool Open(const WindowOptions& options);
   void Close();
   bool open() const { return window_ != nullptr; }
+  bool desktopGl() const { return desktopGl_; } // OpenGL 3.3 core rather than ES 3.0
 
   void Swap();
   glm::ivec2 drawableSize() const; // pixels
@@ -33,9 +35,12 @@ public:
   SDL_Window* handle() const { return window_; }
 
 private:
+  bool OpenWith(const WindowOptions& options, bool desktopGl);
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlVideo_ = false;
+  bool desktopGl_ = false;
 };
 
 } // namespace eng

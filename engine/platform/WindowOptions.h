@@ -14,6 +14,7 @@ struct WindowOptions {
   std::string title = "Streamer";
   bool fullscreen = false;       ///< Start in desktop full screen (F11 toggles).
   bool vsync = true;             ///< Wait for the display between frames (ignored when unsupported).
+  bool preferDesktopGl = false;  ///< Try OpenGL 3.3 core before OpenGL ES 3.0.
   std::string organisation = "Streamer"; ///< Names the per-user data folder with `application`.
   std::string application = "Streamer";
   std::string dataFolder;        ///< Overrides the per-user data folder when not empty.

@@ -1,5 +1,8 @@
 #include "engine/render/gl/GlShader.h"
 
+#include <string>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -18,9 +21,23 @@ std::string InfoLog(GLuint object, bool program) {
   return text.c_str();
 }
 
+// Our shaders are written for ES 3.0. A desktop 3.3 core context reads the
+// same text once the version line says so (it accepts and ignores the
+// precision statements).
+std::string ForCurrentContext(const char* source) {
+  constexpr std::string_view kEs = "#version 300 es";
+  std::string text(source);
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const bool es = version && std::string_view(version).starts_with("OpenGL ES");
+  if (!es && text.starts_with(kEs)) text.replace(0, kEs.size(), "#version 330 core");
+  return text;
+}
+
 GLuint Compile(std::string_view name, GLenum kind, const char* source) {
+  const std::string text = ForCurrentContext(source);
+  const char* sources[] = {text.c_str()};
   GLuint shader = glCreateShader(kind);
-  GL(glShaderSource(shader, 1, &source, nullptr));
+  GL(glShaderSource(shader, 1, sources, nullptr));
   GL(glCompileShader(shader));
   GLint ok = 0;
   GL(glGetShaderiv(shader, GL_COMPILE_STATUS, &ok));

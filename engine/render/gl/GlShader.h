@@ -1,5 +1,6 @@
 #pragma once
-// A linked GL program built from ES 3.0 vertex and fragment sources. A source
+// A linked GL program built from ES 3.0 vertex and fragment sources (made
+// to read as GLSL 3.30 in a desktop OpenGL 3.3 core context). A source
 // that fails to compile or link logs the driver's message and leaves the
 // shader invalid (valid() false); drawing with it is then skipped by its
 // users, never a crash. Uniform locations are looked up once and cached.

@@ -46,10 +46,10 @@ struct Picture {
 
 class GlTest : public ::testing::Test {
 protected:
-  explicit GlTest(const char* contentRoot = STREAMER_TEST_DATA_DIR) : engine(Config(contentRoot)) {
+  explicit GlTest(const char* contentRoot = STREAMER_TEST_DATA_DIR, eng::WindowOptions options = {})
+      : engine(Config(contentRoot)) {
     eng::Random::InitState(12345);
     scene = engine.scenes().CreateScene("GlTestScene");
-    eng::WindowOptions options;
     opened = window.Open(options);
     renderer = &engine.Module<eng::gl::Renderer>();
     if (opened) started = renderer->Start();

@@ -13,12 +13,21 @@ namespace {
 using gl_test::Picture;
 using gl_test::Rgba;
 
-class RendererTest : public gl_test::GlTest {
+// Every case runs on OpenGL ES 3.0 and on the desktop OpenGL 3.3 core fallback.
+class RendererTest : public gl_test::GlTest, public ::testing::WithParamInterface<bool> {
 protected:
-  RendererTest() {
+  RendererTest() : GlTest(STREAMER_TEST_DATA_DIR, Options(GetParam())) {
     if (started) renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&canvas); });
   }
-  void SetUp() override { ASSERT_TRUE(started) << "no GL ES 3 context under the offscreen driver"; }
+  void SetUp() override {
+    ASSERT_TRUE(started) << "no GL context under the offscreen driver";
+    ASSERT_EQ(window.desktopGl(), GetParam());
+  }
+  static eng::WindowOptions Options(bool desktopGl) {
+    eng::WindowOptions options;
+    options.preferDesktopGl = desktopGl;
+    return options;
+  }
 
   // A quad over reference pixels [x0, x1) x [y0, y1) (1080 x 1920 canvas).
   eng::UiDrawItem& Quad(float x0, float y0, float x1, float y1, eng::Color color) {
@@ -54,7 +63,7 @@ protected:
   eng::UiCanvasDraw canvas;
 };
 
-TEST_F(RendererTest, WithoutCamerasTheScreenIsBlackUnderTheUi) {
+TEST_P(RendererTest, WithoutCamerasTheScreenIsBlackUnderTheUi) {
   Quad(0, 0, 540, 960, {1, 0, 0, 1}); // the top-left quarter
   const Picture p = Frame();
   EXPECT_TRUE(Near(p.At(100, 100), 255, 0, 0));
@@ -64,7 +73,7 @@ TEST_F(RendererTest, WithoutCamerasTheScreenIsBlackUnderTheUi) {
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
-TEST_F(RendererTest, ClippedItemsStayInsideTheirMask) {
+TEST_P(RendererTest, ClippedItemsStayInsideTheirMask) {
   auto& q = Quad(0, 0, 1080, 1920, {0, 1, 0, 1});
   q.clipped = true;
   q.clip = {{200, 200}, {600, 600}}; // screen 100..300
@@ -74,14 +83,14 @@ TEST_F(RendererTest, ClippedItemsStayInsideTheirMask) {
   EXPECT_TRUE(Near(p.At(200, 350), 0, 0, 0));
 }
 
-TEST_F(RendererTest, AlphaBlendsOverWhatIsBelow) {
+TEST_P(RendererTest, AlphaBlendsOverWhatIsBelow) {
   Quad(0, 0, 1080, 1920, {1, 1, 1, 1});
   Quad(0, 0, 1080, 1920, {0, 0, 1, 0.5f}); // a half-transparent group
   const Picture p = Frame();
   EXPECT_TRUE(Near(p.At(10, 10), 128, 128, 255, 3));
 }
 
-TEST_F(RendererTest, PicturesDrawAndAMissingOneIsReportedOnce) {
+TEST_P(RendererTest, PicturesDrawAndAMissingOneIsReportedOnce) {
   Quad(0, 0, 400, 400, eng::Color::White()).sprite = "render/Blue.png";
   Quad(600, 0, 1000, 400, eng::Color::White()).sprite = "render/Missing.png";
   Frame();
@@ -94,7 +103,7 @@ TEST_F(RendererTest, PicturesDrawAndAMissingOneIsReportedOnce) {
   EXPECT_EQ(missing, 1);
 }
 
-TEST_F(RendererTest, RichTextColoursItsRuns) {
+TEST_P(RendererTest, RichTextColoursItsRuns) {
   eng::UiDrawItem item;
   item.kind = eng::UiDrawItem::Kind::Text;
   item.rect = {{0, 0}, {1080, 600}};
@@ -111,7 +120,7 @@ TEST_F(RendererTest, RichTextColoursItsRuns) {
   EXPECT_GT(p.Count(0, 0, 270, 300, [](Rgba c) { return c.r > 200 && c.g < 60; }), red / 2);
 }
 
-TEST_F(RendererTest, RenderTextureShowsWhatItsCameraSees) {
+TEST_P(RendererTest, RenderTextureShowsWhatItsCameraSees) {
   eng::Camera* portrait = MakeCamera("Portrait Camera", {0, 0, -5});
   portrait->backgroundColor = {0, 1, 0, 1};
   portrait->targetTexture = eng::AssetRef<eng::RenderTexture>(engine.assets().Load<eng::RenderTexture>("render/Portrait.json"));
@@ -124,7 +133,7 @@ TEST_F(RendererTest, RenderTextureShowsWhatItsCameraSees) {
   EXPECT_TRUE(Near(p.At(400, 600), 0, 0, 0)); // no camera draws to the screen
 }
 
-TEST_F(RendererTest, LitBoxFacesTheCameraWithBrightAndShadedSides) {
+TEST_P(RendererTest, LitBoxFacesTheCameraWithBrightAndShadedSides) {
   MakeCamera("Camera", {0, 0, -4});
   auto* box = MakeBox({0, 0, 0}, {0.9f, 0.2f, 0.2f, 1});
   box->material().shader = eng::MaterialShader::Lit;
@@ -140,7 +149,7 @@ TEST_F(RendererTest, LitBoxFacesTheCameraWithBrightAndShadedSides) {
   EXPECT_TRUE(Near(p.At(10, 10), 0, 0, 0));
 }
 
-TEST_F(RendererTest, OverlayCameraDrawsOverTheBaseCamera) {
+TEST_P(RendererTest, OverlayCameraDrawsOverTheBaseCamera) {
   eng::Camera* main = MakeCamera("Main", {0, 0, -4});
   main->cullingMask = 1 << 0;
   eng::Camera* overlay = MakeCamera("Overlay", {0, 0, -4});
@@ -154,7 +163,7 @@ TEST_F(RendererTest, OverlayCameraDrawsOverTheBaseCamera) {
   EXPECT_TRUE(Near(Frame().At(270, 480), 0, 255, 0));
 }
 
-TEST_F(RendererTest, EveryQualityLevelDrawsTheSameScene) {
+TEST_P(RendererTest, EveryQualityLevelDrawsTheSameScene) {
   MakeCamera("Camera", {0, 0, -4});
   MakeBox({0, 0, 0}, {1, 0, 0, 1});
   auto& platform = engine.Module<eng::Platform>();
@@ -169,7 +178,7 @@ TEST_F(RendererTest, EveryQualityLevelDrawsTheSameScene) {
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
-TEST_F(RendererTest, ParticlesShowAsCameraFacingDots) {
+TEST_P(RendererTest, ParticlesShowAsCameraFacingDots) {
   MakeCamera("Camera", {0, 0, -3});
   auto* o = scene->CreateObject("Sparks");
   auto* ps = o->AddComponent<eng::ParticleSystem>();
@@ -186,5 +195,8 @@ TEST_F(RendererTest, ParticlesShowAsCameraFacingDots) {
   EXPECT_TRUE(Near(p.At(270, 300), 0, 0, 0));
   EXPECT_EQ(renderer->stats().particles, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Apis, RendererTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "DesktopGl33" : "Es30"; });
 
 } // namespace
