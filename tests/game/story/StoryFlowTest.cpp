@@ -335,6 +335,8 @@ struct Shipped {
   bool wins;
 };
 
+void PrintTo(const Shipped& c, std::ostream* os) { *os << c.name; }
+
 class ShippedStory : public StoryFixture, public ::testing::WithParamInterface<Shipped> {
 protected:
   ShippedStory() : StoryFixture(STREAMER_SOURCE_DIR "/content") {}
