@@ -148,7 +148,11 @@ void SaveService::SaveAll() {
 
 // ---- File ----
 
-void SaveService::SetDataFolder(std::string folder) { DataFolderSetting() = std::move(folder); }
+void SaveService::SetDataFolder(std::string folder) {
+  // An empty name would put the save in whatever folder the game was started from.
+  if (folder.empty()) DataFolderSetting().reset();
+  else DataFolderSetting() = std::move(folder);
+}
 
 std::string SaveService::DataFolder() {
   if (const auto& chosen = DataFolderSetting()) return *chosen;

@@ -86,6 +86,7 @@ public:
   // The data folder holding Save.dat: the one set here (the application's
   // --data-dir, tests), else the platform's per-user folder, else
   // DefaultDataFolder() ($XDG_DATA_HOME/streamer or ~/.local/share/streamer).
+  // An empty name clears the choice.
   static void SetDataFolder(std::string folder);
   static std::string DataFolder();
   static std::string DefaultDataFolder();

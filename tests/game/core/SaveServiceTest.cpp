@@ -270,6 +270,12 @@ TEST_F(SaveServiceTest, FailedWriteIsLoggedAndResumeKeepsTheNewerTable) {
   EXPECT_EQ(FileTable(SavePath()).at("Pelno.Progress"), SaveValue(2));
 }
 
+TEST_F(SaveServiceTest, AnEmptyDataFolderMeansNoChoiceNotTheStartingFolder) {
+  SaveService::SetDataFolder("");
+  EXPECT_NE(std::filesystem::path(SavePath()).parent_path(), std::filesystem::path());
+  SaveService::SetDataFolder(dataDir.string());
+}
+
 TEST_F(SaveServiceTest, DeleteSaveRemovesTheFileAndItsBackup) {
   StartSave();
   save->Write();

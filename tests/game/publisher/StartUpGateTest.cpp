@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/SaveService.h"
+#include "support/TestFolder.h"
 #include "engine/core/Time.h"
 #include "game/publisher/PelnoFrameworkHandler.h"
 #include "PublisherTest.h"
@@ -145,11 +147,13 @@ TEST(ShippedBootScene, HandsOverToThePermanentScene) {
   const bool console = eng::Log::ConsoleEnabled();
   eng::Log::SetConsoleEnabled(false);
   game::PelnoFramework::Reset();
+  const auto saveFolder = testing_support::FreshTestFolder("streamer_boot_"); // never the player's own save
+  game::SaveService::SetDataFolder(saveFolder.string());
   {
     eng::Engine engine(testing_support::TestConfig(STREAMER_SOURCE_DIR "/content"));
     eng::Random::InitState(12345);
     ASSERT_TRUE(engine.scenes().LoadBuildList());
-    game::PelnoFramework::AnswerConsent(false); // no data folder: kept for this run only
+    game::PelnoFramework::AnswerConsent(false); // no publisher data folder: kept for this run only
     engine.scenes().LoadScene("PelnoMainScene");
     engine.RunFrames(1);
     auto* handler = game::PelnoFrameworkHandler::Instance();
@@ -161,6 +165,8 @@ TEST(ShippedBootScene, HandsOverToThePermanentScene) {
     EXPECT_FALSE(engine.scenes().IsOpen("PelnoMainScene"));
   }
   game::PelnoFramework::Reset();
+  game::SaveService::SetDataFolder("");
+  std::filesystem::remove_all(saveFolder);
   eng::Log::SetConsoleEnabled(console);
 }
 
