@@ -2,7 +2,9 @@
 // Draws the 3-D scene as one camera sees it: the sky, lit meshes and
 // figures (Lambert with one directional light, ambient and distance fog),
 // planar shadows on the floor, transparent meshes back to front, and
-// particles as camera-facing squares.
+// particles as camera-facing squares. Software rasterisers pay for every
+// triangle and texture read, so round shapes that look small, and every
+// shadow, draw from the coarse meshes, and plain surfaces read no texture.
 #include <array>
 #include <vector>
 
