@@ -1,4 +1,5 @@
-// The commands on the stream's numbers, the followers and plain waiting.
+// The commands on the stream's numbers, the followers, the chat's scripted
+// lines and plain waiting.
 // Each logs its literal followed by the value in the invariant format.
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "game/core/DataService.h"
 #include "game/core/Pelno.h"
 #include "game/story/CommandTable.h"
+#include "game/story/ResultActionCall.h"
 #include "game/stream/LSService.h"
 
 namespace game {
@@ -63,6 +65,26 @@ eng::Task DecreaseWatcherCount(CommandContext ctx, float percentage) {
 
 eng::Task WaitWhile(CommandContext, float duration) { co_await eng::Delay(CommandContext::DelayMs(duration)); }
 
+// Puts the latest action event's scripted lines in the chat: about
+// `effectRate` of the comments that follow are drawn from them. The rate is
+// set on a copy, so the authored lines start afresh in the next story. No
+// one walks in the room yet, so waitWhileWalking has nothing to wait for.
+eng::Task FireSpecificComments(CommandContext ctx, bool /*waitWhileWalking*/, float preDelay, float effectRate) {
+  co_await eng::Delay(CommandContext::DelayMs(preDelay));
+  ResultActionCall* runner = ctx.runner.Get();
+  LSService* stream = ctx.Stream();
+  if (!runner || !stream) co_return;
+  if (!runner->SpecificComments()) {
+    // Nothing to show is no reason to hold the story up.
+    eng::Log::Warning("Story '" + ctx.storyId + "' event '" + ctx.eventId + "': FireSpecificComments without specificComments");
+    co_return;
+  }
+  auto comments = std::make_shared<SpecificCommentsData>();
+  comments->comments = runner->SpecificComments()->comments;
+  comments->SetEffectRate(effectRate);
+  stream->SetSpecificComments(std::move(comments));
+}
+
 eng::Task ResetSpecificComments(CommandContext ctx) {
   if (auto* stream = ctx.Stream()) stream->ResetSpecificComments();
   co_await eng::Delay(10);
@@ -78,6 +100,9 @@ const bool registered = [] {
   table.Add(MakeCommand<float>("IncreaseWatcherCount", {{{"percentage"}}}, &IncreaseWatcherCount));
   table.Add(MakeCommand<float>("DecreaseWatcherCount", {{{"percentage"}}}, &DecreaseWatcherCount));
   table.Add(MakeCommand<float>("WaitWhile", {{{"duration"}}}, &WaitWhile));
+  table.Add(MakeCommand<bool, float, float>("FireSpecificComments",
+                                            {{{"waitWhileWalking", "false"}, {"preDelay", "0"}, {"effectRate", "0.5"}}},
+                                            &FireSpecificComments));
   table.Add(MakeCommand<>("ResetSpecificComments", {}, &ResetSpecificComments));
   return true;
 }();

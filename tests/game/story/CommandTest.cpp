@@ -262,4 +262,29 @@ TEST_F(StreamCommand, RunnerKeepsTheAppliedEventsComments) {
   EXPECT_EQ(runner->SpecificComments().get(), comments.get());
 }
 
+// The chat gets a copy of the event's lines at the story's rate, after the
+// delay; the authored lines keep no rate for the next story.
+TEST_F(StreamCommand, FireSpecificCommentsPutsTheEventsLinesInTheChat) {
+  auto unset = Run("FireSpecificComments", {ParamValue(false), ParamValue(0.f), ParamValue(0.5f)});
+  RunFrames(1);
+  EXPECT_TRUE(unset.IsCompleted()) << "no event lines: nothing to show, and the story goes on";
+  EXPECT_FALSE(stream->SpecificComments());
+  EXPECT_TRUE(log.Contains("Story 'test' event 'event': FireSpecificComments without specificComments"));
+
+  auto comments = engine.assets().Load<game::SpecificCommentsData>("story/comments.json");
+  auto action = std::make_shared<game::ResultActionEvent>();
+  action->specificComments = eng::AssetRef<game::SpecificCommentsData>("story/comments.json", comments);
+  action->resultFunctions = {ResultFunction{"AddHappiness", {P("amount", "Single", "0.1")}}};
+  events->RaiseOnEvent(events->OnEvent(*action));
+  auto task = Run("FireSpecificComments", {ParamValue(false), ParamValue(1.f), ParamValue(0.25f)});
+  RunFor(0.9);
+  EXPECT_FALSE(stream->SpecificComments());
+  RunFor(0.2);
+  EXPECT_TRUE(task.IsCompleted());
+  ASSERT_TRUE(stream->SpecificComments());
+  EXPECT_EQ(stream->SpecificComments()->comments, comments->comments);
+  EXPECT_EQ(stream->SpecificComments()->EffectRate(), 0.25f);
+  EXPECT_NE(stream->SpecificComments().get(), comments.get());
+}
+
 } // namespace
