@@ -20,6 +20,16 @@
 namespace game {
 namespace {
 
+// A recursive dialog is asked again until an answer ends it positively. When
+// only rewarded answers are positive of their own, every way out goes
+// through a video (a next action may still turn an answer positive, hence
+// only a warning).
+bool OnlyARewardedAnswerEndsIt(const DialogEvent& dialog) {
+  if (!dialog.isRecursive || dialog.responses.empty()) return false;
+  return std::none_of(dialog.responses.begin(), dialog.responses.end(),
+                      [](const Answer& a) { return a.isPositive && !a.isRewarded; });
+}
+
 using Ordered = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
@@ -240,6 +250,9 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   for (const auto& [id, event] : events) {
     if (auto* dialog = dynamic_cast<DialogEvent*>(event.get())) {
       if (dialog->responses.empty()) eventIssue(id, "dialog has no responses");
+      if (OnlyARewardedAnswerEndsIt(*dialog))
+        eventIssue(id, "recursive dialog ends only through a rewarded answer; a player who declines the video is stuck",
+                   true);
       if (dialog->dialogID.empty())
         eventIssue(id, "dialogID is blank; --fix sets it to '" + ExtensionHelpers::NormalizeId(id) + "'");
       for (const auto& answer : dialog->responses)

@@ -123,6 +123,21 @@ TEST_F(StoryCheckerTest, ReportsEachKindOfFaultOnce) {
   EXPECT_EQ(lines, expected);
 }
 
+TEST_F(StoryCheckerTest, WarnsOfARecursiveDialogOnlyAVideoCanEnd) {
+  Write("stories/trap.json", R"({
+  "type": "StoryData", "storyID": "trap", "storyName": "Trap", "initialEvent": "door",
+  "events": {
+    "door": { "type": "DialogEvent", "dialogID": "door", "texts": ["Open?"], "isRecursive": true,
+      "responses": [ { "index": 0, "texts": ["Hide"] }, { "index": 1, "texts": ["Pay"], "isPositive": true, "isRewarded": true } ] }
+  }
+})");
+  EXPECT_EQ(Check(), std::vector<std::string>{}) << "a warning, not an error";
+  const std::string expected = File("stories/trap.json") +
+                               ": warning: story 'trap' event 'door': recursive dialog ends only through a rewarded "
+                               "answer; a player who declines the video is stuck";
+  EXPECT_TRUE(std::any_of(issues.begin(), issues.end(), [&](const auto& i) { return i.Line() == expected; }));
+}
+
 TEST_F(StoryCheckerTest, FixRefreshesParametersAndFillsBlankIds) {
   Replace("stories/first_stream.json", R"("storyID": "first_stream")", R"("storyID": "")");
   Replace("stories/first_stream.json",
