@@ -20,6 +20,7 @@
 #include "game/ui/LevelFailPopup.h"
 #include "game/ui/MenuService.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/RewardedStoryPopup.h"
 
 namespace app {
 namespace {
@@ -55,7 +56,7 @@ void AutoplayBot::Step() {
     else LeaveEndOfStoryPopup();
     break;
   default:
-    if (!PickCharacter()) GoLive();
+    if (!PickCharacter() && !AnswerStoryOffer()) GoLive();
     break;
   }
 }
@@ -69,10 +70,23 @@ bool AutoplayBot::PickCharacter() {
   return true;
 }
 
+// A rewarded story is offered before it can be played: the bot mostly
+// watches the video, now and then declines.
+bool AutoplayBot::AnswerStoryOffer() {
+  auto* offer = ShownPopup<game::RewardedStoryPopup>();
+  if (!offer) return false;
+  const bool watch = eng::Random::Value() < kKindAnswerChance;
+  if (eng::Button* button = watch ? offer->playButtonRewarded.Get() : offer->noThanksButton.Get()) button->Click();
+  waitFrames_ = kThinkFrames;
+  return true;
+}
+
 bool AutoplayBot::GoLive() {
   auto* menus = game::Pelno::FindService<game::MenuService>();
   auto* home = menus ? dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()) : nullptr;
   if (!home || !home->IsVisible() || !home->liveButton) return false;
+  auto* popups = game::Pelno::FindService<game::PopupService>();
+  if (popups && popups->IsAnyVisible()) return false; // nothing is pressed under a pop-up
   auto* levels = game::Pelno::FindService<game::LevelService>();
   if (!levels || !levels->HasCurrentStory()) return false;
   storyId_ = levels->CurrentStoryID();

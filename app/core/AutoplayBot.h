@@ -1,8 +1,8 @@
 #pragma once
 // The autoplay bot: plays the shipped game headless, end to end, the way a
 // player would. Each frame it looks at the screen the game shows and acts:
-// it picks a character on the first run, presses the go-live button on the
-// home menu, taps answers on the dialog pop-ups (a seeded choice among the
+// it picks a character on the first run, answers the offer of a rewarded
+// story, presses the go-live button on the home menu, taps answers on the dialog pop-ups (a seeded choice among the
 // enabled ones), taps done on result pop-ups, and after a win or a fail taps
 // the end-of-story pop-up's button home for the next story. It plays through
 // the same pop-ups and buttons as a player, so a run checks the screens too. It prints one summary line per story:
@@ -30,6 +30,7 @@ public:
 private:
   void Step();
   bool PickCharacter();
+  bool AnswerStoryOffer();
   bool GoLive();
   void PlayStory();
   bool Answer(game::DialogPopupBase& dialog);
