@@ -24,7 +24,10 @@ float TtfTextMeasurer::Advance(char32_t cp, float fontSize, bool bold) {
     float perPixel = 0.5f;
     int advance = 0;
     if (main_ && TTF_GlyphIsProvided32(main_, cp)) {
-      TTF_SetFontStyle(main_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+      // Synthetic bold widens each glyph's reported advance by its outline,
+      // but a bold run is drawn only a few pixels wider in all: measuring
+      // with the regular advances keeps bold labels centred where drawn.
+      TTF_SetFontStyle(main_, TTF_STYLE_NORMAL);
       if (TTF_GlyphMetrics32(main_, cp, nullptr, nullptr, nullptr, nullptr, &advance) == 0)
         perPixel = static_cast<float>(advance) / kMeasureSize;
     } else if (emoji_ && TTF_GlyphIsProvided32(emoji_, cp)) {

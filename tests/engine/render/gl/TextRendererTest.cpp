@@ -47,6 +47,20 @@ TEST_F(TextRendererTest, EachCharacterGoesToTheFontThatHasIt) {
   EXPECT_EQ(text.renderedRuns(), rendered);
 }
 
+// The UI centres a label by what the measurer says; bold must measure as
+// wide as it is drawn, or centred bold labels sit to the left.
+TEST_F(TextRendererTest, BoldMeasuresAsWideAsItIsDrawn) {
+  eng::gl::TtfTextMeasurer measurer;
+  eng::gl::TextRenderer text;
+  for (const char* label : {"SETTINGS", "Agree", "Streamer"}) {
+    float measured = 0;
+    for (const char* c = label; *c; ++c) measured += measurer.Advance(static_cast<char32_t>(*c), 52, true);
+    const auto& drawn = text.Layout(std::string("<b>") + label + "</b>", {52});
+    ASSERT_EQ(drawn.lineWidths.size(), 1u);
+    EXPECT_NEAR(measured, drawn.lineWidths[0], 0.03f * drawn.lineWidths[0]) << label; // was 17 % too wide
+  }
+}
+
 TEST_F(TextRendererTest, WrapsAtTheWidthAndBreaksLines) {
   eng::gl::TextRenderer text;
   eng::gl::TextStyle style{40};
