@@ -12,6 +12,9 @@
 // the UI draw lists and the particle simulation of the same scene.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -128,13 +131,25 @@ GlFixture& Fixture() {
   return *fixture;
 }
 
+// Processor time of every thread of the process (the rasteriser's too).
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// cpu_ms is the work of a frame summed over all threads: steadier than the
+// wall time on a machine that other jobs share.
 void RunFrames(benchmark::State& state, GlFixture& fixture) {
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     fixture.engine.Frame(eng::Engine::kFixedStep);
     glFinish();
   }
   const auto& stats = fixture.renderer->stats();
   state.counters["draw_calls"] = stats.drawCalls + stats.uiDrawCalls;
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // A whole frame: the engine's update and the renderer, finished on the GPU.

@@ -1,6 +1,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -152,6 +153,15 @@ void main() {
 
 constexpr unsigned char kWhitePixel[4] = {255, 255, 255, 255};
 
+// How far along the view a mesh reaches: its centre's depth plus the radius
+// of the sphere around its unit cube.
+float FarthestDepth(const glm::mat4& model, const glm::vec3& eye, const glm::vec3& forward) {
+  const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                        glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                        glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+  return glm::dot(glm::vec3(model[3]) - eye, forward) + radius;
+}
+
 void SetMatrix(GlShader& s, const char* name, const glm::mat4& m) {
   GL(glUniformMatrix4fv(s.Uniform(name), 1, GL_FALSE, glm::value_ptr(m)));
 }
@@ -216,15 +226,22 @@ void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::iv
   GL(glDisable(GL_BLEND));
   BeginLit(camera, world, viewProjection);
 
-  // Opaque meshes near to far, so the depth test spares hidden pixels
-  // (software rasterisers gain most); transparent meshes wait.
+  // Opaque meshes near to far by their farthest reach, so the floor and the
+  // walls, which reach past everything in the room, draw last and the depth
+  // test spares their hidden pixels (software rasterisers gain most).
+  // Transparent meshes wait, sorted by their centres.
   std::vector<std::pair<float, const MeshRenderer*>> opaque, transparent;
   const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 forward = camera.transform().forward();
   for (const MeshRenderer* m : world.meshes) {
     if (!camera.Sees(m->object().layer)) continue;
     const Material* material = m->activeMaterial();
-    const glm::vec3 d = m->transform().position() - eye;
-    (material && material->transparent ? transparent : opaque).emplace_back(glm::dot(d, d), m);
+    if (material && material->transparent) {
+      const glm::vec3 d = m->transform().position() - eye;
+      transparent.emplace_back(glm::dot(d, d), m);
+    } else {
+      opaque.emplace_back(FarthestDepth(m->transform().WorldMatrix(), eye, forward), m);
+    }
   }
   std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const CharacterFigure* f : world.figures) {
