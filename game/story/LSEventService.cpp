@@ -4,6 +4,7 @@
 #include "game/core/GameService.h"
 #include "game/levels/LevelService.h"
 #include "game/publisher/PelnoFramework.h"
+#include "game/room/SenderDataService.h"
 #include "game/story/DialogEvent.h"
 #include "game/story/HeadlessStoryPresenter.h"
 #include "game/story/ResultActionEvent.h"
@@ -103,8 +104,11 @@ IStoryPresenter& LSEventService::Presenter() {
 }
 
 std::shared_ptr<const CharacterDetails> LSEventService::ResolveSender(CharacterType type) const {
-  if (type == CharacterType::News || type == CharacterType::None || !senderSource_) return nullptr;
-  return senderSource_(type);
+  if (type == CharacterType::News || type == CharacterType::None) return nullptr;
+  if (senderSource_) return senderSource_(type);
+  // By default the game's sender data says who everyone is.
+  auto* senders = Pelno::TryGetService<SenderDataService>();
+  return senders ? senders->GetUser(type) : nullptr;
 }
 
 void LSEventService::HandleActiveEventComplete(ScripableObjectEvent&, Outcome isPositiveInner) {

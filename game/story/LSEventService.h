@@ -55,7 +55,8 @@ public:
   IStoryPresenter& Presenter();
   void SetPresenter(std::shared_ptr<IStoryPresenter> presenter) { presenter_ = std::move(presenter); }
 
-  // Who sends a dialog or result pop-up; News and None show no sender.
+  // Who sends a dialog or result pop-up: the sender source when one is set,
+  // else the sender data service; News and None show no sender.
   std::shared_ptr<const CharacterDetails> ResolveSender(CharacterType type) const;
   void SetSenderSource(SenderSource source) { senderSource_ = std::move(source); }
 

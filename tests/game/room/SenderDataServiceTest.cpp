@@ -8,6 +8,7 @@
 
 #include "game/core/Pelno.h"
 #include "game/room/SenderDataService.h"
+#include "game/story/LSEventService.h"
 #include "support/EngineTest.h"
 
 using game::CharacterType;
@@ -33,6 +34,15 @@ TEST_F(SenderDataServiceTest, DefinedSendersResolveToTheFirstEntryOfTheirType) {
   EXPECT_EQ(service->GetUser(CharacterType::Dad)->fullName, "Dad");
   EXPECT_EQ(service->GetUser(CharacterType::Mom)->id, "Mom");
   EXPECT_EQ(service->GetUser(CharacterType::Cat), nullptr);
+}
+
+// Story events ask the event service who sends them; without a source of
+// its own it asks the sender data.
+TEST_F(SenderDataServiceTest, StoryEventsFindTheirSendersHere) {
+  auto* events = Make("Events")->AddComponent<game::LSEventService>();
+  ASSERT_NE(events->ResolveSender(CharacterType::Mom), nullptr);
+  EXPECT_EQ(events->ResolveSender(CharacterType::Mom)->id, "Mom");
+  EXPECT_EQ(events->ResolveSender(CharacterType::News), nullptr);
 }
 
 TEST_F(SenderDataServiceTest, RandomSendersAreNewMadeUpViewersEveryTime) {
