@@ -107,6 +107,8 @@ PICTURES = {
                       (disc(0, -0.38, 0.12), DARK)],
     "heart": [(heart, RED), (disc(-0.3, 0.28, 0.1), (255, 150, 170))],
     "star": [(star(0, 0, 0.95, 0.42), (255, 190, 0)), (star(0, 0, 0.75, 0.33), (255, 225, 80))],
+    # the speed-up button's arrows, tinted by the button
+    "arrow": [(lambda x, y: x >= -0.5 and abs(y) <= 0.75 * (0.7 - x) / 1.2, WHITE)],
     "fire": [(lambda x, y: x * x / 0.45 + (y + 0.25) ** 2 / 0.5 <= 1 or (y > 0 and abs(x) < 0.55 * (0.95 - y) and y < 0.95), ORANGE),
              (lambda x, y: x * x / 0.16 + (y + 0.35) ** 2 / 0.22 <= 1 or (y > -0.3 and abs(x) < 0.35 * (0.5 - y) and y < 0.5), YELLOW)],
 }
