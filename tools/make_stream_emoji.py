@@ -5,86 +5,12 @@ Plain shapes only (discs, rings, arcs, stars), anti-aliased by 4x4
 supersampling, written with zlib: no image library is needed.
 Run from the repository root: python3 tools/make_stream_emoji.py
 """
-import math
 import os
-import struct
-import zlib
+
+from flat_pictures import arc, bar, disc, png, render, star
 
 SIZE = 128
-SS = 4  # samples per pixel side
 OUT = os.path.join("content", "stream", "emoji")
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def render(shapes):
-    """shapes: list of (inside(x, y) -> bool, (r, g, b)); later shapes paint over earlier ones."""
-    rows = []
-    for py in range(SIZE):
-        row = []
-        for px in range(SIZE):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    x = (px + (sx + 0.5) / SS) / SIZE * 2 - 1
-                    y = 1 - (py + (sy + 0.5) / SS) / SIZE * 2
-                    colour = None
-                    for inside, c in shapes:
-                        if inside(x, y):
-                            colour = c
-                    if colour:
-                        for i in range(3):
-                            acc[i] += colour[i]
-                        acc[3] += 255
-            n = SS * SS
-            a = acc[3] / n
-            row += [int(acc[i] / max(1, acc[3] / 255)) if a else 0 for i in range(3)] + [int(a)]
-        rows.append(row)
-    return rows
-
-
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
-def arc(cx, cy, r, width, lo, hi):
-    def inside(x, y):
-        d = math.hypot(x - cx, y - cy)
-        ang = math.degrees(math.atan2(y - cy, x - cx)) % 360
-        return abs(d - r) <= width / 2 and lo <= ang <= hi
-    return inside
-
-
-def bar(x0, y0, x1, y1, width):
-    def inside(x, y):
-        dx, dy = x1 - x0, y1 - y0
-        t = max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
-        return math.hypot(x - x0 - t * dx, y - y0 - t * dy) <= width / 2
-    return inside
-
-
-def star(cx, cy, outer, inner):
-    pts = []
-    for i in range(10):
-        r = outer if i % 2 == 0 else inner
-        a = math.radians(90 + i * 36)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    def inside(x, y):
-        hit = False
-        for i in range(10):
-            (xa, ya), (xb, yb) = pts[i], pts[(i + 1) % 10]
-            if (ya > y) != (yb > y) and x < (xb - xa) * (y - ya) / (yb - ya) + xa:
-                hit = not hit
-        return hit
-    return inside
 
 
 def heart(x, y):
@@ -116,5 +42,5 @@ PICTURES = {
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for name, shapes in PICTURES.items():
-        png(os.path.join(OUT, name + ".png"), render(shapes))
+        png(os.path.join(OUT, name + ".png"), render(shapes, SIZE, SIZE), SIZE, SIZE)
         print("wrote", os.path.join(OUT, name + ".png"))
