@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -62,6 +63,8 @@ bool Window::OpenWith(const WindowOptions& options, bool desktopGl) {
 }
 
 void Window::Close() {
+  if (frameFence_) glDeleteSync(static_cast<GLsync>(frameFence_));
+  frameFence_ = nullptr;
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr;
@@ -71,8 +74,17 @@ void Window::Close() {
   sdlVideo_ = false;
 }
 
+// At most one frame waits for the GPU. A software rasteriser that falls
+// behind (two cores) would otherwise queue the work of every frame it has
+// not drawn yet, and the queue grows by megabytes a frame.
 void Window::Swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  if (frameFence_) {
+    glClientWaitSync(static_cast<GLsync>(frameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+    glDeleteSync(static_cast<GLsync>(frameFence_));
+  }
+  SDL_GL_SwapWindow(window_);
+  frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 glm::ivec2 Window::drawableSize() const {

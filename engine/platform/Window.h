@@ -37,8 +37,11 @@ public:
 private:
   bool OpenWith(const WindowOptions& options, bool desktopGl);
 
+  static constexpr unsigned long long kFrameWaitLimitNs = 1'000'000'000; // a lost GPU never hangs the game
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* frameFence_ = nullptr; // the last presented frame's GL sync object
   bool sdlVideo_ = false;
   bool desktopGl_ = false;
 };
