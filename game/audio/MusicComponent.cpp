@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioTweens.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/AudioNames.h"
 #include "game/audio/MusicService.h"
@@ -55,44 +54,14 @@ MusicComponent& MusicComponent::SetDefaults() {
   return *this;
 }
 
-MusicComponent& MusicComponent::SetClip(std::shared_ptr<const eng::AudioClip> clip) {
-  if (auto* source = AudioSource()) source->SetClip(std::move(clip));
-  return *this;
-}
 MusicComponent& MusicComponent::SetVolume(float value) {
   previousVolume = value;
   if (auto* source = AudioSource()) source->volume = value;
   return *this;
 }
-MusicComponent& MusicComponent::SetPitch(float value) {
-  if (auto* source = AudioSource()) source->pitch = value;
-  return *this;
-}
-MusicComponent& MusicComponent::SetLoop(bool loopStatus) {
-  if (auto* source = AudioSource()) source->loop = loopStatus;
-  return *this;
-}
-MusicComponent& MusicComponent::SetMute(bool muteStatus) {
-  if (auto* source = AudioSource()) source->mute = muteStatus;
-  return *this;
-}
-MusicComponent& MusicComponent::SetRandomPitch(float minPitch, float maxPitch) {
-  return SetPitch(eng::Random::Range(minPitch, maxPitch));
-}
-MusicComponent& MusicComponent::SetRandomVolume(float minVolume, float maxVolume) {
-  return SetVolume(eng::Random::Range(minVolume, maxVolume));
-}
 
 MusicComponent& MusicComponent::SetRandomClip() {
-  eng::AudioSource* source = AudioSource();
-  if (clips.size() < 2 || !source) return *this;
-  const int count = static_cast<int>(clips.size());
-  int current = -1;
-  for (int i = 0; i < count; ++i)
-    if (clips[i].get() == source->clip.get()) current = i;
-  int pick = eng::Random::Range(0, current < 0 ? count : count - 1);
-  if (current >= 0 && pick >= current) ++pick;
-  source->clip = clips[pick];
+  PickOtherClip();
   return *this;
 }
 

@@ -11,11 +11,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/audio/AudioSourceSetters.h"
 #include "engine/tween/Tween.h"
 
 namespace game {
 
-class MusicComponent : public eng::Component {
+class MusicComponent : public eng::Component, public AudioSourceSetters<MusicComponent> {
 public:
   ENG_TYPE(MusicComponent)
 
@@ -36,13 +37,7 @@ public:
   eng::AudioSource* AudioSource();
 
   MusicComponent& SetDefaults();
-  MusicComponent& SetClip(std::shared_ptr<const eng::AudioClip> clip);
   MusicComponent& SetVolume(float value);
-  MusicComponent& SetPitch(float value);
-  MusicComponent& SetLoop(bool loopStatus);
-  MusicComponent& SetMute(bool muteStatus);
-  MusicComponent& SetRandomPitch(float minPitch, float maxPitch);
-  MusicComponent& SetRandomVolume(float minVolume, float maxVolume);
   MusicComponent& SetRandomClip();
   MusicComponent& FadeToVolume(float value, float duration, std::function<void(MusicComponent*)> onComplete = {});
   MusicComponent& FadeToPitch(float value, float duration, std::function<void(MusicComponent*)> onComplete = {});

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioTweens.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundService.h"
 
@@ -43,47 +42,13 @@ SoundComponent& SoundComponent::SetDefaults() {
   return *this;
 }
 
-SoundComponent& SoundComponent::SetClip(std::shared_ptr<const eng::AudioClip> clip) {
-  if (auto* source = AudioSource()) source->SetClip(std::move(clip));
-  return *this;
-}
 SoundComponent& SoundComponent::SetVolume(float value) {
   if (auto* source = AudioSource()) source->volume = value;
   return *this;
 }
-SoundComponent& SoundComponent::SetPitch(float value) {
-  if (auto* source = AudioSource()) source->pitch = value;
-  return *this;
-}
-SoundComponent& SoundComponent::SetLoop(bool loopStatus) {
-  if (auto* source = AudioSource()) source->loop = loopStatus;
-  return *this;
-}
-SoundComponent& SoundComponent::SetMute(bool muteStatus) {
-  if (auto* source = AudioSource()) source->mute = muteStatus;
-  return *this;
-}
-SoundComponent& SoundComponent::SetRandomPitch(float minPitch, float maxPitch) {
-  return SetPitch(eng::Random::Range(minPitch, maxPitch));
-}
-SoundComponent& SoundComponent::SetRandomVolume(float minVolume, float maxVolume) {
-  return SetVolume(eng::Random::Range(minVolume, maxVolume));
-}
 
 SoundComponent& SoundComponent::SetRandomClip() {
-  eng::AudioSource* source = AudioSource();
-  if (clips.size() < 2 || !source) {
-    eng::Log::Warning("You have only one clip in clips list. Can't set random clip!");
-    return *this;
-  }
-  // A uniform pick among the clips other than the current one.
-  const int count = static_cast<int>(clips.size());
-  int current = -1;
-  for (int i = 0; i < count; ++i)
-    if (clips[i].get() == source->clip.get()) current = i;
-  int pick = eng::Random::Range(0, current < 0 ? count : count - 1);
-  if (current >= 0 && pick >= current) ++pick;
-  source->clip = clips[pick];
+  if (!PickOtherClip()) eng::Log::Warning("You have only one clip in clips list. Can't set random clip!");
   return *this;
 }
 

@@ -10,10 +10,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/audio/AudioSourceSetters.h"
 
 namespace game {
 
-class SoundComponent : public eng::Component {
+class SoundComponent : public eng::Component, public AudioSourceSetters<SoundComponent> {
 public:
   ENG_TYPE(SoundComponent)
 
@@ -32,13 +33,7 @@ public:
   eng::AudioSource* AudioSource(); ///< on the same object, found on first use (null without one)
 
   SoundComponent& SetDefaults();
-  SoundComponent& SetClip(std::shared_ptr<const eng::AudioClip> clip);
   SoundComponent& SetVolume(float value);
-  SoundComponent& SetPitch(float value);
-  SoundComponent& SetLoop(bool loopStatus);
-  SoundComponent& SetMute(bool muteStatus);
-  SoundComponent& SetRandomPitch(float minPitch, float maxPitch);
-  SoundComponent& SetRandomVolume(float minVolume, float maxVolume);
   SoundComponent& SetRandomClip();
   SoundComponent& FadeToVolume(float value, float duration, std::function<void()> onComplete = {});
   SoundComponent& FadeToPitch(float value, float duration, std::function<void()> onComplete = {});
