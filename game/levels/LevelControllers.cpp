@@ -32,10 +32,7 @@ void SceneLevelController::LoadLevel() {
   auto* scenes = Pelno::GetService<SceneService>();
   if (!level || !scenes) return;
   currentLevelRef = level->scene;
-  const std::string path = eng::Engine::Current().scenes().ResolvePath(level->scene);
-  waiting_ = scenes->OnSceneLoaded.Subscribe([this, level, path](eng::Scene& scene) {
-    if (scene.path() != path) return;
-    waiting_.Disconnect();
+  WaitForScene(scenes->OnSceneLoaded, level->scene, [level](eng::Scene& scene) {
     if (auto* levels = Pelno::GetService<LevelService>()) levels->LevelLoaded(*level, {nullptr, &scene});
   });
   scenes->LoadScene(level->scene, 1, true, true);
@@ -45,13 +42,20 @@ void SceneLevelController::UnloadLevel() {
   const SceneLevel* level = CurrentLevel();
   auto* scenes = Pelno::GetService<SceneService>();
   if (!level || !scenes) return;
-  const std::string path = eng::Engine::Current().scenes().ResolvePath(level->scene);
-  waiting_ = scenes->OnSceneUnLoaded.Subscribe([this, level, path](eng::Scene& scene) {
-    if (scene.path() != path) return;
-    waiting_.Disconnect();
+  WaitForScene(scenes->OnSceneUnLoaded, level->scene, [level](eng::Scene&) {
     if (auto* levels = Pelno::GetService<LevelService>()) levels->LevelUnLoaded(*level);
   });
   scenes->LoadGameScene(true);
+}
+
+void SceneLevelController::WaitForScene(eng::Event<eng::Scene&>& event, const std::string& scene,
+                                        std::function<void(eng::Scene&)> then) {
+  const std::string path = eng::Engine::Current().scenes().ResolvePath(scene);
+  waiting_ = event.Subscribe([this, path, then = std::move(then)](eng::Scene& happened) {
+    if (happened.path() != path) return;
+    waiting_.Disconnect();
+    then(happened);
+  });
 }
 
 } // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 // Loads a scene level additively and reports it once the scene has loaded;
 // unloading reports once the level's scene has unloaded.
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Scene.h"
 #include "game/levels/BaseLevelController.h"
 #include "game/levels/SceneLevel.h"
 
@@ -18,6 +20,9 @@ public:
   void UnloadLevel() override;
 
 private:
+  // Runs `then` once, when `event` reports the scene at that path.
+  void WaitForScene(eng::Event<eng::Scene&>& event, const std::string& scene, std::function<void(eng::Scene&)> then);
+
   eng::ScopedConnection waiting_;
 };
 
