@@ -13,6 +13,7 @@
 #include "engine/render/gl/RenderTargets.h"
 #include "engine/render/gl/SceneBuffer.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/StaticLayer.h"
 #include "engine/render/gl/TextureCache.h"
 #include "engine/render/gl/TtfTextMeasurer.h"
 #include "engine/render/gl/UiRenderer.h"
@@ -46,6 +47,7 @@ bool Renderer::Start(FontFiles fonts) {
   ui_ = std::make_unique<UiRenderer>(
       *textures_, *text_, [this](std::string_view name) { return targets_->Find(name); }, engine_.assets());
   buffer_ = std::make_unique<SceneBuffer>();
+  staticLayer_ = std::make_unique<StaticLayer>();
   // The UI measures with the fonts we draw with, and sizes pictures by their files.
   if (UiSystem* ui = UiSystem::Get()) {
     ui->SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
@@ -63,6 +65,7 @@ void Renderer::Shutdown() {
   if (started_)
     if (UiSystem* ui = UiSystem::Find()) ui->SetSpriteSizeSource(nullptr);
   // Owners of GL objects first, then the caches they draw from.
+  staticLayer_.reset();
   buffer_.reset();
   ui_.reset();
   scene_.reset();
@@ -86,7 +89,7 @@ void Renderer::RemoveCanvasSource(int id) {
   std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }
 
-void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport) {
+void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport, bool throughStaticLayer) {
   auto& world = engine_.Module<RenderWorld>();
   const bool shadows = engine_.Module<Platform>().quality().shadows;
   const bool partial = viewport.x != 0 || viewport.y != 0 || viewport.z != target.x || viewport.w != target.y;
@@ -96,7 +99,8 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport
     GL(glScissor(viewport.x, viewport.y, viewport.z, viewport.w));
   }
   const glm::ivec2 size{viewport.z, viewport.w};
-  scene_->Draw(camera, world, size, shadows);
+  if (throughStaticLayer) DrawThroughStaticLayer(camera, size, shadows);
+  else scene_->Draw(camera, world, size, shadows);
   DrawCanvases(true, &camera, size);
   for (const auto& overlay : camera.overlayStack) {
     Camera* o = overlay.Get();
@@ -105,6 +109,16 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport
   }
   if (partial) GL(glDisable(GL_SCISSOR_TEST));
   ++stats_.cameras;
+}
+
+void Renderer::DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shadows) {
+  auto& world = engine_.Module<RenderWorld>();
+  const std::vector<std::uint32_t> key = scene_->StillKey(camera, world, size, shadows);
+  if (!staticLayer_->Restore(key, buffer_->framebuffer(), size, buffer_->samples())) {
+    scene_->Draw(camera, world, size, shadows, SceneRenderer::Pass::Still);
+    staticLayer_->Offer(key, buffer_->framebuffer(), size, buffer_->samples());
+  }
+  scene_->Draw(camera, world, size, shadows, SceneRenderer::Pass::Moving);
 }
 
 void Renderer::DrawCanvases(bool worldSpace, Camera* camera, glm::ivec2 viewport) {
@@ -135,6 +149,7 @@ void Renderer::Render() {
                    [](const UiCanvasDraw* a, const UiCanvasDraw* b) { return a->sortOrder < b->sortOrder; });
 
   auto& world = engine_.Module<RenderWorld>();
+  scene_->BeginFrame(world);
   std::vector<Camera*> bases;
   for (Camera* c : world.cameras)
     if (c->renderType == CameraRenderType::Base) bases.push_back(c);
@@ -153,35 +168,41 @@ void Renderer::Render() {
                           std::max(1L, std::lround(r.w * size.y))});
   }
 
-  // 2. Screen cameras, through the scene buffer when the quality level asks.
+  // 2. Screen cameras, through the scene buffer. With a single full-screen
+  // camera the still part of its picture comes from the static layer (not
+  // when multisampled: GL ES cannot copy into a multisampled buffer).
   const QualityLevel& quality = engine_.Module<Platform>().quality();
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size_) * quality.resolutionScale), glm::ivec2(1));
   const int samples = buffer_->SupportedSamples(quality.msaaSamples);
-  const bool offscreen = sceneSize != size_ || samples > 0;
-  bool buffered = false;
-  bool anyScreenCamera = false;
-  for (Camera* c : bases) {
-    if (c->targetTexture) continue;
-    if (!anyScreenCamera) {
-      buffered = offscreen && buffer_->Begin(sceneSize, samples);
-      if (!buffered) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-      anyScreenCamera = true;
-    }
-    const glm::ivec2 target = buffered ? sceneSize : size_;
+  std::vector<Camera*> screenCameras;
+  for (Camera* c : bases)
+    if (!c->targetTexture) screenCameras.push_back(c);
+  const bool buffered = !screenCameras.empty() && buffer_->Begin(sceneSize, samples);
+  if (!buffered) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+  const glm::ivec2 target = buffered ? sceneSize : size_;
+  for (Camera* c : screenCameras) {
     const glm::vec4 r = c->rect;
-    DrawCamera(*c, target, {std::lround(r.x * target.x), std::lround(r.y * target.y),
-                            std::max(1L, std::lround(r.z * target.x)), std::max(1L, std::lround(r.w * target.y))});
+    const glm::ivec4 viewport{std::lround(r.x * target.x), std::lround(r.y * target.y),
+                              std::max(1L, std::lround(r.z * target.x)), std::max(1L, std::lround(r.w * target.y))};
+    const bool still = buffered && buffer_->samples() == 0 && screenCameras.size() == 1 && viewport == glm::ivec4(0, 0, target.x, target.y) &&
+                       (c->clearFlags == CameraClear::Skybox || c->clearFlags == CameraClear::SolidColor);
+    DrawCamera(*c, target, viewport, still);
   }
-  if (buffered) buffer_->Resolve(size_);
-  GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+  if (screenCameras.size() != 1) staticLayer_->Forget();
+  // A buffer the size of the screen takes the UI too and is copied out
+  // whole; a smaller or multisampled one is scaled onto the screen first.
+  const bool uiInBuffer = buffered && sceneSize == size_ && buffer_->samples() == 0;
+  if (buffered && !uiInBuffer) buffer_->Resolve(size_);
+  if (!uiInBuffer) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
   GL(glViewport(0, 0, size_.x, size_.y));
-  if (!anyScreenCamera) {
+  if (screenCameras.empty()) {
     GL(glClearColor(0, 0, 0, 1));
     GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
   }
 
   // 3. Screen-space UI on top.
   DrawCanvases(false, nullptr, size_);
+  if (uiInBuffer) buffer_->Resolve(size_);
   text_->EndFrame();
   stats_.drawCalls = scene_->stats().drawCalls;
   stats_.particles = scene_->stats().particles;

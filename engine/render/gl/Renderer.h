@@ -5,10 +5,11 @@
 // Canvases come from the UI module and from any added canvas source.
 // Each frame: cameras with a target texture draw first (so UI images show
 // this frame's portrait), then base cameras on the screen in depth order,
-// each followed by its overlay stack; the 3-D scene goes through an
-// off-screen buffer when the quality level scales it down or multisamples
-// it; then screen-space canvases draw on top in sort order, at full
-// resolution. Without a camera the screen clears to black and the UI still
+// each followed by its overlay stack, into an off-screen scene buffer at
+// the quality level's scale (a lone full-screen camera redraws only what
+// moves over the static layer, the kept picture of what stands still);
+// then screen-space canvases draw on top in sort order, at full
+// resolution, and the buffer is copied onto the screen. Without a camera the screen clears to black and the UI still
 // draws. Shutdown() frees every GL object and must run before the context
 // is destroyed; the windowed runner does that.
 #include <cstdint>
@@ -34,6 +35,7 @@ class UiRenderer;
 class TextureCache;
 class RenderTargets;
 class SceneBuffer;
+class StaticLayer;
 
 struct RenderStats {
   int cameras = 0;
@@ -72,7 +74,8 @@ public:
   TextRenderer* text() { return text_.get(); }
 
 private:
-  void DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport);
+  void DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport, bool throughStaticLayer = false);
+  void DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shadows);
   void DrawCanvases(bool worldSpace, Camera* camera, glm::ivec2 viewport);
 
   Engine& engine_;
@@ -85,6 +88,7 @@ private:
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<SceneBuffer> buffer_;
+  std::unique_ptr<StaticLayer> staticLayer_;
   std::vector<std::pair<int, CanvasSource>> sources_;
   int nextSource_ = 1;
   std::vector<UiCanvasDraw> uiDraws_; // this frame's canvases of the UI module

@@ -7,36 +7,36 @@
 
 namespace eng::gl {
 
-SceneBuffer::~SceneBuffer() {
-  Free(main_);
-  Free(resolve_);
+void OffscreenTarget::Free() {
+  if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  if (color) glDeleteRenderbuffers(1, &color);
+  if (depth) glDeleteRenderbuffers(1, &depth);
+  *this = {};
 }
 
-void SceneBuffer::Free(Target& t) {
-  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
-  if (t.color) glDeleteRenderbuffers(1, &t.color);
-  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-  t = {};
-}
-
-bool SceneBuffer::Make(Target& t, glm::ivec2 size, int samples, bool depth) {
-  Free(t);
-  GL(glGenFramebuffers(1, &t.framebuffer));
-  GL(glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer));
-  GL(glGenRenderbuffers(1, &t.color));
-  GL(glBindRenderbuffer(GL_RENDERBUFFER, t.color));
+bool OffscreenTarget::Make(glm::ivec2 size, int samples, bool withDepth) {
+  Free();
+  GL(glGenFramebuffers(1, &framebuffer));
+  GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+  GL(glGenRenderbuffers(1, &color));
+  GL(glBindRenderbuffer(GL_RENDERBUFFER, color));
   GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y));
-  GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color));
-  if (depth) {
-    GL(glGenRenderbuffers(1, &t.depth));
-    GL(glBindRenderbuffer(GL_RENDERBUFFER, t.depth));
+  GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color));
+  if (withDepth) {
+    GL(glGenRenderbuffers(1, &depth));
+    GL(glBindRenderbuffer(GL_RENDERBUFFER, depth));
     GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y));
-    GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth));
+    GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth));
   }
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-  if (!complete) Free(t);
+  if (!complete) Free();
   return complete;
+}
+
+SceneBuffer::~SceneBuffer() {
+  main_.Free();
+  resolve_.Free();
 }
 
 int SceneBuffer::SupportedSamples(int wanted) {
@@ -53,13 +53,13 @@ bool SceneBuffer::Begin(glm::ivec2 size, int samples) {
   if (size != size_ || samples != samples_) {
     size_ = size;
     samples_ = samples;
-    ok_ = Make(main_, size, samples, true);
+    ok_ = main_.Make(size, samples, true);
     if (!ok_ && samples > 0) { // no multisampling after all: plain from now on
       maxSamples_ = samples_ = 0;
-      ok_ = Make(main_, size, 0, true);
+      ok_ = main_.Make(size, 0, true);
     }
     // A multisampled buffer resolves at its own size first.
-    if (ok_ && samples_ > 0) ok_ = Make(resolve_, size, 0, false);
+    if (ok_ && samples_ > 0) ok_ = resolve_.Make(size, 0, false);
     if (!ok_) Log::Error("The off-screen scene buffer cannot be made; drawing straight to the screen");
   }
   if (!ok_) return false;

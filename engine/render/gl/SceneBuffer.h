@@ -1,14 +1,25 @@
 #pragma once
-// The off-screen buffer the 3-D scene draws into when the quality level
-// renders it smaller than the screen or multisampled; Resolve() scales and
-// resolves it onto the screen. Buffers are remade only when the size or the
-// sample count changes. Multisampling the GL cannot give falls back to
-// fewer samples, or none, without complaint.
+// The off-screen buffer the 3-D scene draws into: at the quality level's
+// scale, multisampled when it asks. Drawing off the screen lets the still
+// part of the room be copied in from the static layer each frame (a copy
+// between buffers of one format is cheap, while the window's own buffer
+// has another). Resolve() scales and resolves the buffer onto the screen.
+// Buffers are remade only when the size or the sample count changes.
+// Multisampling the GL cannot give falls back to fewer samples, or none,
+// without complaint.
 #include <GLES3/gl3.h>
 
 #include <glm/vec2.hpp>
 
 namespace eng::gl {
+
+// A framebuffer with a colour and, when asked, a depth-stencil renderbuffer.
+struct OffscreenTarget {
+  GLuint framebuffer = 0, color = 0, depth = 0;
+  // False (and nothing held) when the GL refuses the combination.
+  bool Make(glm::ivec2 size, int samples, bool withDepth);
+  void Free();
+};
 
 class SceneBuffer {
 public:
@@ -25,16 +36,12 @@ public:
   bool Begin(glm::ivec2 size, int samples);
   // Copies the buffer onto the default framebuffer of `screen` pixels.
   void Resolve(glm::ivec2 screen);
+  GLuint framebuffer() const { return main_.framebuffer; }
   glm::ivec2 size() const { return size_; }
+  int samples() const { return samples_; }
 
 private:
-  struct Target {
-    GLuint framebuffer = 0, color = 0, depth = 0;
-  };
-  static bool Make(Target& t, glm::ivec2 size, int samples, bool depth);
-  static void Free(Target& t);
-
-  Target main_, resolve_;
+  OffscreenTarget main_, resolve_;
   glm::ivec2 size_{0, 0};
   int samples_ = -1;
   int maxSamples_ = -1; // the GL's limit once asked; 0 after a refused multisampled buffer

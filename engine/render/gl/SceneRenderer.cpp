@@ -1,6 +1,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -212,13 +213,20 @@ void SceneRenderer::Clear(const Camera& camera) {
   if (bits) GL(glClear(bits));
 }
 
-void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows) {
+void SceneRenderer::BeginFrame(const RenderWorld& world) { motion_.Update(world.meshes); }
+
+bool SceneRenderer::InPass(const MeshRenderer* mesh, Pass pass) const {
+  return pass == Pass::Whole || (pass == Pass::Still) == motion_.Settled(mesh);
+}
+
+void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows,
+                         Pass pass) {
   const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
   const glm::mat4 projection = camera.ProjectionMatrix(aspect);
   const glm::mat4 viewProjection = projection * camera.ViewMatrix();
   viewProjection_ = viewProjection;
   pixelsPerUnit_ = projection[1][1] * static_cast<float>(viewport.y) * 0.5f;
-  Clear(camera);
+  if (pass != Pass::Moving) Clear(camera);
   GL(glEnable(GL_DEPTH_TEST));
   GL(glDepthFunc(GL_LEQUAL));
   GL(glEnable(GL_CULL_FACE));
@@ -229,7 +237,8 @@ void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::iv
   // Opaque meshes near to far by their farthest reach, so the floor and the
   // walls, which reach past everything in the room, draw last and the depth
   // test spares their hidden pixels (software rasterisers gain most).
-  // Transparent meshes wait, sorted by their centres.
+  // Transparent meshes wait, sorted by their centres; they always draw with
+  // what moves, over the still picture.
   std::vector<std::pair<float, const MeshRenderer*>> opaque, transparent;
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 forward = camera.transform().forward();
@@ -237,23 +246,26 @@ void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::iv
     if (!camera.Sees(m->object().layer)) continue;
     const Material* material = m->activeMaterial();
     if (material && material->transparent) {
+      if (pass == Pass::Still) continue;
       const glm::vec3 d = m->transform().position() - eye;
       transparent.emplace_back(glm::dot(d, d), m);
-    } else {
+    } else if (InPass(m, pass)) {
       opaque.emplace_back(FarthestDepth(m->transform().WorldMatrix(), eye, forward), m);
     }
   }
   std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const CharacterFigure* f : world.figures) {
-    if (!camera.Sees(f->object().layer)) continue;
-    const glm::mat4 root = f->transform().WorldMatrix();
-    for (const FigurePart& part : f->Parts()) DrawPlain(part.shape, root * part.local, part.color);
+  if (pass != Pass::Still) {
+    for (const CharacterFigure* f : world.figures) {
+      if (!camera.Sees(f->object().layer)) continue;
+      const glm::mat4 root = f->transform().WorldMatrix();
+      for (const FigurePart& part : f->Parts()) DrawPlain(part.shape, root * part.local, part.color);
+    }
   }
   for (const auto& [distance, m] : opaque) DrawLit(m->mesh, m->transform().WorldMatrix(), m->activeMaterial());
   // The sky fills only what no surface covered: it sits on the far plane.
-  if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, world, viewProjection);
+  if (pass != Pass::Moving && camera.clearFlags == CameraClear::Skybox) DrawSky(camera, world, viewProjection);
 
-  if (shadows) DrawShadows(camera, world, viewProjection);
+  if (shadows) DrawShadows(camera, world, viewProjection, pass);
 
   if (!transparent.empty()) {
     std::sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -264,9 +276,39 @@ void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::iv
     for (const auto& [distance, m] : transparent) DrawLit(m->mesh, m->transform().WorldMatrix(), m->activeMaterial());
     GL(glDepthMask(GL_TRUE));
   }
-  DrawParticles(camera, world, viewProjection);
+  if (pass != Pass::Still) DrawParticles(camera, world, viewProjection);
   GL(glFrontFace(GL_CCW));
   GL(glDisable(GL_CULL_FACE));
+}
+
+std::vector<std::uint32_t> SceneRenderer::StillKey(const Camera& camera, const RenderWorld& world,
+                                                   glm::ivec2 viewport, bool shadows) const {
+  std::vector<std::uint32_t> key;
+  auto add = [&key](float f) { key.push_back(std::bit_cast<std::uint32_t>(f)); };
+  auto addWord = [&key](std::uint64_t w) { key.insert(key.end(), {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(w >> 32)}); };
+  auto addColor = [&add](const Color& c) { add(c.r), add(c.g), add(c.b), add(c.a); };
+  const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
+  const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) add(viewProjection[c][r]);
+  for (float f : {camera.transform().position().x, camera.transform().position().y, camera.transform().position().z})
+    add(f); // fog and the sky read the eye
+  addWord(static_cast<std::uint64_t>(viewport.x) << 32 | static_cast<std::uint32_t>(viewport.y));
+  addWord(static_cast<std::uint64_t>(camera.clearFlags) << 32 | static_cast<std::uint32_t>(camera.cullingMask));
+  addColor(camera.backgroundColor);
+  addWord(shadows ? 1 : 0);
+  if (const Light* light = world.mainLight()) {
+    const glm::vec3 d = light->direction();
+    add(d.x), add(d.y), add(d.z), addColor(light->color), add(light->intensity), add(light->shadowStrength);
+  }
+  addWord(world.lights.size());
+  static const RenderSettings kDefaults;
+  const RenderSettings& s = world.activeSettings() ? *world.activeSettings() : kDefaults;
+  addColor(s.ambientColor), addWord(s.fog ? 1 : 0), addColor(s.fogColor);
+  add(s.fogStart), add(s.fogEnd), add(s.shadowPlaneHeight);
+  if (const Material* sky = s.skybox.get()) addColor(sky->skyColor), addColor(sky->horizonColor), addColor(sky->groundColor);
+  addWord(motion_.generation());
+  return key;
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
@@ -361,7 +403,8 @@ void SceneRenderer::DrawPlain(PrimitiveShape shape, const glm::mat4& model, cons
   DrawLit(shape, model, &m);
 }
 
-void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
+void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection,
+                                Pass pass) {
   const Light* light = world.mainLight();
   if (!light || !shadow_.valid()) return;
   const glm::vec3 l = light->direction();
@@ -391,9 +434,9 @@ void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, 
     ++stats_.drawCalls;
   };
   for (const MeshRenderer* m : world.meshes)
-    if (m->castShadows && camera.Sees(m->object().layer)) cast(m->mesh, m->transform().WorldMatrix());
+    if (m->castShadows && camera.Sees(m->object().layer) && InPass(m, pass)) cast(m->mesh, m->transform().WorldMatrix());
   for (const CharacterFigure* f : world.figures) {
-    if (!camera.Sees(f->object().layer)) continue;
+    if (pass == Pass::Still || !camera.Sees(f->object().layer)) continue;
     const glm::mat4 root = f->transform().WorldMatrix();
     for (const FigurePart& part : f->Parts()) cast(part.shape, root * part.local);
   }

@@ -5,7 +5,14 @@
 // particles as camera-facing squares. Software rasterisers pay for every
 // triangle and texture read, so round shapes that look small, and every
 // shadow, draw from the coarse meshes, and plain surfaces read no texture.
+//
+// A camera's picture can also be drawn in two passes: the still pass
+// (clear, settled opaque meshes, the sky, their shadows), which the
+// renderer keeps in a static layer while StillKey() stays the same, and the
+// moving pass over it (figures, meshes that moved lately, their shadows,
+// transparent meshes and particles). Both together draw what Draw() does.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -16,10 +23,12 @@
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlTexture.h"
 #include "engine/render/model/MeshData.h"
+#include "engine/render/model/MotionTracker.h"
 
 namespace eng {
 class Camera;
 class Material;
+class MeshRenderer;
 class RenderWorld;
 } // namespace eng
 
@@ -36,9 +45,17 @@ class SceneRenderer {
 public:
   explicit SceneRenderer(TextureCache& textures);
 
+  enum class Pass { Whole, Still, Moving };
+
+  // Once a frame, before any camera draws: notes which meshes stand still.
+  void BeginFrame(const RenderWorld& world);
   // Draws into the bound framebuffer (viewport already set). `overlay`
   // cameras keep the colour below and clear only depth.
-  void Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows);
+  void Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows,
+            Pass pass = Pass::Whole);
+  // Everything the still pass of `camera` depends on.
+  std::vector<std::uint32_t> StillKey(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport,
+                                      bool shadows) const;
   const SceneStats& stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
 
@@ -49,7 +66,8 @@ private:
   void BeginLit(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
   void DrawLit(PrimitiveShape shape, const glm::mat4& model, const Material* material);
   void DrawPlain(PrimitiveShape shape, const glm::mat4& model, const Color& color);
-  void DrawShadows(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
+  void DrawShadows(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection, Pass pass);
+  bool InPass(const MeshRenderer* mesh, Pass pass) const;
   void DrawParticles(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
   void BindTexture(const GlTexture* texture);
   GlMesh& Mesh(PrimitiveShape shape, MeshDetail detail);
@@ -69,6 +87,7 @@ private:
   std::size_t particleCapacity_ = 0;
   std::vector<float> particleVertices_;
   SceneStats stats_;
+  MotionTracker motion_;
 };
 
 } // namespace eng::gl
