@@ -1,0 +1,107 @@
+// The kept picture of the still room: once the furniture has settled, each
+// frame starts from a copy of it and draws only what moves. It must look
+// exactly like the room drawn whole, and any change must show at once.
+#include "engine/camera/Camera.h"
+#include "engine/render/model/CharacterFigure.h"
+#include "engine/render/model/Light.h"
+#include "engine/render/model/MeshRenderer.h"
+#include "engine/render/model/MotionTracker.h"
+#include "engine/render/model/Platform.h"
+#include "GlTestSupport.h"
+
+namespace {
+
+using gl_test::Picture;
+using gl_test::Rgba;
+
+constexpr int kSettled = eng::MotionTracker::kSettleFrames + 3; // frames until the copy is in use
+
+class StaticLayerTest : public gl_test::GlTest, public ::testing::WithParamInterface<bool> {
+protected:
+  StaticLayerTest() : GlTest(STREAMER_TEST_DATA_DIR, Options(GetParam())) {
+    // Single-sampled with shadows, as on the two-core machines that need it.
+    engine.Module<eng::Platform>().SetQualityLevels({{"Plain", 1, 0, true}});
+    auto* camera = scene->CreateObject("Camera");
+    camera->transform().localPosition = {0, 1.5f, -4};
+    camera->transform().SetLocalEulerAngles({15, 0, 0});
+    auto* c = camera->AddComponent<eng::Camera>();
+    c->clearFlags = eng::CameraClear::Skybox;
+    sun = scene->CreateObject("Sun")->AddComponent<eng::Light>();
+    sun->transform().SetLocalEulerAngles({50, 30, 0});
+    floor = Mesh("Floor", eng::PrimitiveShape::Plane, {0, 0, 0}, {6, 1, 6}, {0.8f, 0.7f, 0.6f, 1});
+    floor->castShadows = false; // as rooms author it: shadows fall on the floor, not from it
+    box = Mesh("Box", eng::PrimitiveShape::Box, {-0.8f, 0.5f, 0}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1});
+    auto* figure = scene->CreateObject("Figure");
+    figure->transform().localPosition = {1.2f, 0, -0.8f};
+    figure->AddComponent<eng::CharacterFigure>();
+  }
+  void SetUp() override { ASSERT_TRUE(started) << "no GL context under the offscreen driver"; }
+  static eng::WindowOptions Options(bool desktopGl) {
+    eng::WindowOptions options;
+    options.preferDesktopGl = desktopGl;
+    return options;
+  }
+  eng::MeshRenderer* Mesh(const char* name, eng::PrimitiveShape shape, glm::vec3 at, glm::vec3 scale, eng::Color color) {
+    auto* o = scene->CreateObject(name);
+    o->transform().localPosition = at;
+    o->transform().localScale = scale;
+    auto* m = o->AddComponent<eng::MeshRenderer>();
+    m->mesh = shape;
+    m->material().baseColor = color;
+    return m;
+  }
+  Picture Settle() {
+    for (int i = 0; i < kSettled; ++i) Frame();
+    return Frame();
+  }
+  static int Differences(const Picture& a, const Picture& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) n += a.rgba[i] != b.rgba[i];
+    return n;
+  }
+
+  eng::Light* sun = nullptr;
+  eng::MeshRenderer* floor = nullptr;
+  eng::MeshRenderer* box = nullptr;
+};
+
+TEST_P(StaticLayerTest, TheKeptRoomLooksLikeTheRoomDrawnWhole) {
+  const Picture whole = Frame(); // nothing has settled yet
+  const Picture kept = Settle();
+  EXPECT_EQ(Differences(whole, kept), 0);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+TEST_P(StaticLayerTest, AMovedBoxShowsAtItsNewPlaceAtOnce) {
+  const Picture before = Settle();
+  box->transform().localPosition.x = -2.2f;
+  const Picture moved = Frame();
+  box->transform().localPosition.x = -0.8f;
+  Settle();
+  box->transform().localPosition.x = -2.2f;
+  const Picture movedAfterSettling = Settle();
+  EXPECT_GT(Differences(before, moved), 1000) << "the old place shows the floor again";
+  EXPECT_EQ(Differences(moved, movedAfterSettling), 0);
+}
+
+TEST_P(StaticLayerTest, LightAndColourChangesRedrawTheStillRoom) {
+  const Picture before = Settle();
+  sun->intensity = 0.3f;
+  const Picture dimmer = Frame();
+  EXPECT_LT(dimmer.At(270, 800).luminance(), before.At(270, 800).luminance() - 10) << "the floor darkens";
+  floor->material().baseColor = {0.2f, 0.7f, 0.6f, 1};
+  EXPECT_LT(Frame().At(270, 800).r, dimmer.At(270, 800).r - 10) << "the floor turns green";
+}
+
+TEST_P(StaticLayerTest, AFigureBehindASettledBoxStaysHidden) {
+  box->transform().localPosition = {1.2f, 0.8f, -1.6f}; // in front of the figure
+  box->transform().localScale = {1.2f, 1.6f, 0.4f};
+  const Picture whole = Frame();
+  const Picture kept = Settle();
+  EXPECT_EQ(Differences(whole, kept), 0) << "the kept depth hides the figure as drawing the box did";
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, StaticLayerTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "DesktopGl33" : "Es30"; });
+
+} // namespace
