@@ -203,6 +203,7 @@ void Renderer::Render() {
   // 3. Screen-space UI on top.
   DrawCanvases(false, nullptr, size_);
   if (uiInBuffer) buffer_->Resolve(size_);
+  ui_->EndFrame();
   text_->EndFrame();
   stats_.drawCalls = scene_->stats().drawCalls;
   stats_.particles = scene_->stats().particles;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/PictureScaling.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 
@@ -35,7 +36,17 @@ bool JoinsPrevious(char32_t cp) {
 bool BreaksAnywhere(char32_t cp) { return cp >= 0x2E80; }
 
 std::string Key(int font, int px, bool bold, std::string_view text) {
-  return fmt::format("{}|{}|{}|{}", font, font == kEmoji ? 0 : px, bold ? 1 : 0, text);
+  return fmt::format("{}|{}|{}|{}", font, px, bold ? 1 : 0, text);
+}
+
+// An emoji bitmap (drawn at the emoji font's one size) scaled to `px`; frees the bitmap.
+SDL_Surface* AtPixelSize(SDL_Surface* bitmap, int px) {
+  const float scale = static_cast<float>(px) / static_cast<float>(TextRenderer::kEmojiOpenSize);
+  const glm::ivec2 size{std::max(1L, std::lround(static_cast<float>(bitmap->w) * scale)),
+                        std::max(1L, std::lround(static_cast<float>(bitmap->h) * scale))};
+  SDL_Surface* scaled = ScaledPicture(bitmap, size);
+  SDL_FreeSurface(bitmap);
+  return scaled;
 }
 
 } // namespace
@@ -102,7 +113,9 @@ const TextRenderer::RunEntry* TextRenderer::Run(const Segment& s, int px, std::v
     if (font && atlas_ && !atlasResetPending_) {
       TTF_SetFontStyle(font, s.font == kMain && s.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
       if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        entry.rect = atlas_->Add(surface);
+        // Emoji come as big colour bitmaps: kept at the size they are drawn.
+        if (s.font == kEmoji) surface = AtPixelSize(surface, px);
+        if (surface) entry.rect = atlas_->Add(surface);
         SDL_FreeSurface(surface);
         ++renderedRuns_;
       }
@@ -206,15 +219,14 @@ TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style
       quad.color = s.color;
       quad.emoji = s.font == kEmoji;
       const RunEntry* run = render && s.text.find_first_not_of(' ') != std::string::npos ? Run(s, px, *used) : nullptr;
-      const float w = SegmentWidth(s, px);
       float h = fontHeight;
       if (run) {
         const glm::vec2 pixels{static_cast<float>(run->rect.z), static_cast<float>(run->rect.w)};
         quad.texture = &atlas_->texture();
         quad.uv0 = atlas_->Uv({run->rect.x, run->rect.y});
         quad.uv1 = atlas_->Uv({run->rect.x + run->rect.z, run->rect.y + run->rect.w});
-        h = quad.emoji ? pixels.y * w / pixels.x : pixels.y;
-        quad.size = {quad.emoji ? w : pixels.x, h};
+        h = pixels.y;
+        quad.size = pixels;
       }
       quad.position = {x, static_cast<float>(line) * layout.lineHeight + (fontHeight - h) * 0.5f};
       if (quad.texture) layout.quads.push_back(quad);

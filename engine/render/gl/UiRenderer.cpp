@@ -11,6 +11,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/render/gl/GlCheck.h"
+#include "engine/render/gl/PictureScaling.h"
 #include "engine/render/gl/TextRenderer.h"
 #include "engine/render/gl/TextureCache.h"
 
@@ -69,6 +70,10 @@ void main() {
 
 constexpr unsigned char kWhite[4] = {255, 255, 255, 255};
 
+std::string SizedKey(const std::string& sprite, glm::ivec2 size) {
+  return sprite + "@" + std::to_string(size.x) + "x" + std::to_string(size.y);
+}
+
 glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
   const glm::vec2 d = p - pivot;
   return pivot + glm::vec2(d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA);
@@ -94,9 +99,15 @@ UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTexture
   GL(glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(32)));
   GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_));
   GL(glBindVertexArray(0));
+  GL(glGenSamplers(1, &exactSampler_));
+  GL(glSamplerParameteri(exactSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+  GL(glSamplerParameteri(exactSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+  GL(glSamplerParameteri(exactSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+  GL(glSamplerParameteri(exactSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
 }
 
 UiRenderer::~UiRenderer() {
+  if (exactSampler_) glDeleteSamplers(1, &exactSampler_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -146,16 +157,21 @@ glm::ivec4 UiRenderer::WhitePlace() {
   return whitePlace_;
 }
 
-glm::ivec4 UiRenderer::AtlasPlace(const std::string& sprite) {
+glm::ivec4 UiRenderer::AtlasPlace(const std::string& sprite, glm::ivec2 scaledTo) {
   constexpr int kMaxSide = 512;
   WhitePlace(); // also drops places of an older atlas generation
-  auto it = placed_.find(sprite);
+  const bool scaled = scaledTo.x > 0 && scaledTo.y > 0;
+  const std::string key = scaled ? SizedKey(sprite, scaledTo) : sprite;
+  auto it = placed_.find(key);
   if (it != placed_.end()) return it->second;
   glm::ivec4 place{0, 0, 0, 0};
   GlyphAtlas* atlas = text_.atlas();
   if (atlas && !atlas->full()) {
     if (auto file = assets_.Resolve(sprite)) {
-      if (SDL_Surface* surface = IMG_Load(file->c_str())) {
+      SDL_Surface* loaded = IMG_Load(file->c_str());
+      SDL_Surface* surface = loaded && scaled ? ScaledPicture(loaded, scaledTo) : loaded;
+      if (surface != loaded) SDL_FreeSurface(loaded);
+      if (surface) {
         if (surface->w <= kMaxSide && surface->h <= kMaxSide) place = atlas->Add(surface);
         SDL_FreeSurface(surface);
       }
@@ -165,7 +181,7 @@ glm::ivec4 UiRenderer::AtlasPlace(const std::string& sprite) {
       return place; // from its own texture until the wipe
     }
   }
-  placed_.emplace(sprite, place);
+  placed_.emplace(key, place);
   return place;
 }
 
@@ -174,6 +190,7 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
   glm::vec2 uv0 = item.uvMin, uv1 = item.uvMax;
   UiRect rect = item.rect;
   glm::ivec2 size{0, 0};
+  bool inAtlas = false;
   const bool tiled = glm::any(glm::lessThan(glm::min(uv0, uv1), glm::vec2(0))) ||
                      glm::any(glm::greaterThan(glm::max(uv0, uv1), glm::vec2(1)));
   // Pictures that fit the shared atlas draw from it, between half-texel
@@ -188,7 +205,7 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
   if (item.renderTexture.empty() && item.sprite.empty() && text_.atlas()) {
     const glm::ivec4 white = WhitePlace();
     if (white.z > 0) fromAtlas(white);
-    return AddQuad(item, texture, rect, uv0, uv1, item.color);
+    return AddQuad(item, texture, rect, uv0, uv1, item.color, Sampling::Any); // white either way
   }
   if (!item.renderTexture.empty()) {
     const GlTexture* t = renderTextures_ ? renderTextures_(item.renderTexture) : nullptr;
@@ -202,7 +219,8 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
     if (!t) return; // logged once by the cache
     size = t->size();
     const glm::ivec4 place = tiled ? glm::ivec4(0) : AtlasPlace(item.sprite);
-    if (place.z > 0) fromAtlas(place);
+    inAtlas = place.z > 0;
+    if (inAtlas) fromAtlas(place);
     else texture = t->id();
   }
   if (item.preserveAspect && size.x > 0 && size.y > 0) {
@@ -215,7 +233,35 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
     const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
     rect = {centre - fit * 0.5f, centre + fit * 0.5f};
   }
+  if (inAtlas && AddExactImage(item, item.sprite, rect)) return;
   AddQuad(item, texture, rect, uv0, uv1, item.color);
+}
+
+bool UiRenderer::AddExactImage(const UiDrawItem& item, const std::string& sprite, UiRect rect) {
+  constexpr int kMaxSide = 512;
+  if (worldScissor_ || item.rotationDegrees != 0 || item.uvMin != glm::vec2(0) || item.uvMax != glm::vec2(1)) return false;
+  // On whole pixels: each edge moves by less than half a pixel.
+  const glm::vec2 lo = glm::round(rect.min * canvasToPixels_), hi = glm::round(rect.max * canvasToPixels_);
+  const glm::ivec2 pixels(hi - lo);
+  if (pixels.x <= 0 || pixels.y <= 0 || pixels.x > kMaxSide || pixels.y > kMaxSide) return false;
+  glm::ivec4 place = AtlasPlace(sprite);
+  if (place.z != pixels.x || place.w != pixels.y) {
+    const std::string key = SizedKey(sprite, pixels);
+    sizesNow_.insert(key);
+    if (!sizesBefore_.contains(key)) return false; // a size in passing, as in a scale animation
+    place = AtlasPlace(sprite, pixels);
+  }
+  if (place.z <= 0 || !text_.atlas()) return false;
+  const GlyphAtlas& atlas = *text_.atlas();
+  const auto side = static_cast<float>(atlas.size());
+  AddQuad(item, atlas.texture().id(), {lo / canvasToPixels_, hi / canvasToPixels_}, glm::vec2(place.x, place.y) / side,
+          glm::vec2(place.x + place.z, place.y + place.w) / side, item.color, Sampling::Exact);
+  return true;
+}
+
+void UiRenderer::EndFrame() {
+  sizesBefore_.swap(sizesNow_);
+  sizesNow_.clear();
 }
 
 void UiRenderer::AddText(const UiDrawItem& item, float pixelScale) {
@@ -259,17 +305,18 @@ void UiRenderer::AddRuns(const UiDrawItem& item, float pixelScale) {
 
 void UiRenderer::AddGlyphs(const UiDrawItem& item, const TextQuad& q, glm::vec2 origin, float pixelScale,
                            const Color& base) {
-  // Snap to whole pixels so glyphs stay crisp.
-  const glm::vec2 at = glm::round(origin + q.position);
+  // Whole screen pixels, one texel each, so glyphs stay crisp.
+  const glm::vec2 start = item.rect.min * pixelScale;
+  const glm::vec2 at = glm::round(start + origin + q.position) - start;
   const UiRect rect{item.rect.min + at / pixelScale, item.rect.min + (at + q.size) / pixelScale};
   Color color = base;
   if (q.emoji) color = {1, 1, 1, base.a};
   else if (q.color) color = {q.color->r, q.color->g, q.color->b, q.color->a * base.a};
-  AddQuad(item, q.texture->id(), rect, q.uv0, q.uv1, color);
+  AddQuad(item, q.texture->id(), rect, q.uv0, q.uv1, color, worldScissor_ ? Sampling::Filtered : Sampling::Exact);
 }
 
 void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, glm::vec2 uv0, glm::vec2 uv1,
-                         const Color& color) {
+                         const Color& color, Sampling sampling) {
   glm::ivec4 scissor{0, 0, 0, 0};
   const bool clipped = item.clipped && !worldScissor_;
   if (clipped) {
@@ -279,10 +326,14 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
     scissor = {static_cast<int>(lo.x), viewport_.y - static_cast<int>(hi.y), static_cast<int>(hi.x - lo.x),
                static_cast<int>(hi.y - lo.y)};
   }
-  // A new batch when the clip changes or the batch has no free texture unit.
+  // A new batch when the clip or the sampling changes or the batch has no
+  // free texture unit.
   int unit = -1;
-  if (!batches_.empty() && batches_.back().clipped == clipped && (!clipped || batches_.back().scissor == scissor)) {
+  auto fits = [sampling](Sampling batch) { return sampling == Sampling::Any || batch == Sampling::Any || batch == sampling; };
+  if (!batches_.empty() && batches_.back().clipped == clipped && fits(batches_.back().sampling) &&
+      (!clipped || batches_.back().scissor == scissor)) {
     Batch& b = batches_.back();
+    if (b.sampling == Sampling::Any) b.sampling = sampling;
     for (int i = 0; i < b.textureCount && unit < 0; ++i)
       if (b.textures[static_cast<std::size_t>(i)] == texture) unit = i;
     if (unit < 0 && b.textureCount < kUnits) {
@@ -291,7 +342,7 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
     }
   }
   if (unit < 0) {
-    Batch b{{}, 1, clipped, scissor, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0};
+    Batch b{{}, 1, clipped, sampling, scissor, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0};
     b.textures[0] = texture;
     batches_.push_back(b);
     unit = 0;
@@ -356,11 +407,13 @@ void UiRenderer::Flush(const glm::mat4& projection) {
     for (int i = 0; i < b.textureCount; ++i) {
       GL(glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i)));
       GL(glBindTexture(GL_TEXTURE_2D, b.textures[static_cast<std::size_t>(i)]));
+      GL(glBindSampler(static_cast<GLuint>(i), b.sampling == Sampling::Exact ? exactSampler_ : 0));
     }
     GL(glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT,
                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t))));
     ++drawCalls_;
   }
+  for (GLuint i = 0; i < kUnits; ++i) GL(glBindSampler(i, 0));
   GL(glActiveTexture(GL_TEXTURE0));
   GL(glDisable(GL_SCISSOR_TEST));
   GL(glDepthMask(GL_TRUE));

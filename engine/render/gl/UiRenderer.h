@@ -7,10 +7,19 @@
 // quad names its unit), and all text comes from one glyph atlas, so a busy
 // canvas takes a handful of draw calls. Small pictures (up to 512 pixels a
 // side) join the text in that atlas, so most canvases draw from one texture.
+//
+// Quads that land on whole pixels with one texel per pixel (all text, and
+// upright pictures at the size they are drawn) sample without filtering,
+// which a software rasteriser does much faster and which looks the same. A
+// picture drawn at the same size two frames running gets a copy scaled to
+// that size in the atlas, so it draws that way too, and looks sharper than
+// the filtered original (a scale animation keeps drawing the original).
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -49,9 +58,14 @@ public:
 
   int drawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }
+  // After the frame's canvases: sizes seen this frame become the ones seen before.
+  void EndFrame();
 
 private:
   static constexpr int kUnits = 8; // textures one draw call can use
+  // Exact: one texel per pixel, sampled without filtering. Any: a plain
+  // quad, white either way, so it joins a batch of either kind.
+  enum class Sampling : std::uint8_t { Filtered, Exact, Any };
   struct UiVertex {
     float x, y, u, v, r, g, b, a, unit;
   };
@@ -59,6 +73,7 @@ private:
     std::array<GLuint, kUnits> textures;
     int textureCount;
     bool clipped;
+    Sampling sampling;
     glm::ivec4 scissor; // x, y, w, h in GL pixels (origin bottom-left)
     GLsizei first, count;
   };
@@ -68,11 +83,16 @@ private:
   void AddText(const UiDrawItem& item, float pixelScale);
   void AddRuns(const UiDrawItem& item, float pixelScale);
   void AddGlyphs(const UiDrawItem& item, const TextQuad& quad, glm::vec2 origin, float pixelScale, const Color& base);
-  void AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, glm::vec2 uv0, glm::vec2 uv1, const Color& color);
+  void AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, glm::vec2 uv0, glm::vec2 uv1, const Color& color,
+               Sampling sampling = Sampling::Filtered);
+  // Draws an upright, whole atlas picture on whole pixels, one texel each,
+  // from a copy at the drawn size when it has been that size before;
+  // false when it has to be filtered.
+  bool AddExactImage(const UiDrawItem& item, const std::string& sprite, UiRect rect);
   void Flush(const glm::mat4& projection);
   // A picture's place in the shared atlas (x, y, w, h pixels); w = 0 when it
   // is drawn from its own texture instead (too big, tiled, or atlas full).
-  glm::ivec4 AtlasPlace(const std::string& sprite);
+  glm::ivec4 AtlasPlace(const std::string& sprite, glm::ivec2 scaledTo = {0, 0});
   glm::ivec4 WhitePlace();
 
   TextureCache& textures_;
@@ -83,6 +103,8 @@ private:
   GlTexture white_;
   std::unordered_map<std::string, glm::ivec4> placed_; // sprites in the atlas, this generation
   glm::ivec4 whitePlace_{0, 0, 0, 0};
+  std::unordered_set<std::string> sizesNow_, sizesBefore_; // "sprite@WxH" drawn this frame, last frame
+  GLuint exactSampler_ = 0;
   int generation_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t vboCapacity_ = 0, iboQuads_ = 0;

@@ -103,6 +103,23 @@ TEST_P(RendererTest, PicturesDrawAndAMissingOneIsReportedOnce) {
   EXPECT_EQ(missing, 1);
 }
 
+// An 8 x 8 checker of single black and white pixels shows exactly only
+// when every screen pixel takes one texel: any filtering turns it grey.
+TEST_P(RendererTest, PicturesAtTheirOwnSizeDrawPixelForPixel) {
+  auto exactPixels = [](const Picture& p, int x0, int y0) {
+    int exact = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) exact += p.At(x0 + x, y0 + y).r == ((x + y) % 2 ? 255 : 0);
+    return exact;
+  };
+  Quad(201, 201, 217, 217, eng::Color::White()).sprite = "render/Checker.png"; // 8 px from x = 100.5
+  EXPECT_EQ(exactPixels(Frame(), 101, 101), 64) << "moved onto whole pixels, one texel each";
+  auto& turned = canvas.items.back();
+  turned.rotationDegrees = 90; // a quarter turn still maps texels to pixels, but takes the general path
+  const Picture p = Frame();
+  EXPECT_GT(p.Count(100, 100, 110, 110, [](Rgba c) { return c.r > 0 && c.r < 255; }), 0) << "filtered";
+}
+
 TEST_P(RendererTest, RichTextColoursItsRuns) {
   eng::UiDrawItem item;
   item.kind = eng::UiDrawItem::Kind::Text;
