@@ -149,6 +149,7 @@ void RunFrames(benchmark::State& state, GlFixture& fixture) {
   }
   const auto& stats = fixture.renderer->stats();
   state.counters["draw_calls"] = stats.drawCalls + stats.uiDrawCalls;
+  state.counters["kept_canvases"] = stats.keptCanvases;
   state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 

@@ -19,6 +19,7 @@ namespace eng {
 struct UiRect {
   glm::vec2 min{0, 0}; // top-left
   glm::vec2 max{0, 0}; // bottom-right
+  bool operator==(const UiRect&) const = default;
 };
 
 enum class UiTextAlign : std::uint8_t { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -32,6 +33,7 @@ struct UiTextRun {
   float width = 0;        // as measured
   Color color;            // element colour or the run's tag colour, alpha multiplied
   bool bold = false;
+  bool operator==(const UiTextRun&) const = default;
 };
 
 struct UiDrawItem {
@@ -58,6 +60,7 @@ struct UiDrawItem {
   bool bold = false;
   std::vector<UiTextRun> runs; // the text laid out; what to draw
   float lineHeight = 0;        // reference pixels between baselines, line spacing applied
+  bool operator==(const UiDrawItem&) const = default;
 };
 
 struct UiCanvasDraw {

@@ -9,6 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/gl/CanvasCache.h"
 #include "engine/render/gl/GlCheck.h"
 #include "engine/render/gl/RenderTargets.h"
 #include "engine/render/gl/SceneBuffer.h"
@@ -48,6 +49,7 @@ bool Renderer::Start(FontFiles fonts) {
       *textures_, *text_, [this](std::string_view name) { return targets_->Find(name); }, engine_.assets());
   buffer_ = std::make_unique<SceneBuffer>();
   staticLayer_ = std::make_unique<StaticLayer>();
+  canvasCache_ = std::make_unique<CanvasCache>();
   // The UI measures with the fonts we draw with, and sizes pictures by their files.
   if (UiSystem* ui = UiSystem::Get()) {
     ui->SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
@@ -65,6 +67,7 @@ void Renderer::Shutdown() {
   if (started_)
     if (UiSystem* ui = UiSystem::Find()) ui->SetSpriteSizeSource(nullptr);
   // Owners of GL objects first, then the caches they draw from.
+  canvasCache_.reset();
   staticLayer_.reset();
   buffer_.reset();
   ui_.reset();
@@ -101,7 +104,7 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport
   const glm::ivec2 size{viewport.z, viewport.w};
   if (throughStaticLayer) DrawThroughStaticLayer(camera, size, shadows);
   else scene_->Draw(camera, world, size, shadows);
-  DrawCanvases(true, &camera, size);
+  DrawWorldCanvases(camera, size);
   for (const auto& overlay : camera.overlayStack) {
     Camera* o = overlay.Get();
     if (!o || !o->isActiveAndEnabled() || o == &camera) continue;
@@ -121,18 +124,21 @@ void Renderer::DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shad
   scene_->Draw(camera, world, size, shadows, SceneRenderer::Pass::Moving);
 }
 
-void Renderer::DrawCanvases(bool worldSpace, Camera* camera, glm::ivec2 viewport) {
+void Renderer::DrawWorldCanvases(Camera& camera, glm::ivec2 viewport) {
+  const glm::mat4 vp = camera.ProjectionMatrix(static_cast<float>(viewport.x) / viewport.y) * camera.ViewMatrix();
   for (const UiCanvasDraw* canvas : canvases_) {
-    if (canvas->worldSpace != worldSpace) continue;
-    if (worldSpace) {
-      const glm::mat4 vp = camera->ProjectionMatrix(static_cast<float>(viewport.x) / viewport.y) * camera->ViewMatrix();
-      GL(glEnable(GL_DEPTH_TEST));
-      ui_->DrawInWorld(*canvas, vp, viewport);
-    } else {
-      GL(glDisable(GL_DEPTH_TEST));
-      ui_->Draw(*canvas, viewport);
-    }
+    if (!canvas->worldSpace) continue;
+    GL(glEnable(GL_DEPTH_TEST));
+    ui_->DrawInWorld(*canvas, vp, viewport);
   }
+}
+
+void Renderer::DrawScreenCanvases(GLuint target) {
+  GL(glDisable(GL_DEPTH_TEST));
+  std::size_t index = 0;
+  for (const UiCanvasDraw* canvas : canvases_)
+    if (!canvas->worldSpace) canvasCache_->Draw(index++, *canvas, target, size_, *ui_);
+  canvasCache_->EndFrame();
 }
 
 void Renderer::Render() {
@@ -201,13 +207,14 @@ void Renderer::Render() {
   }
 
   // 3. Screen-space UI on top.
-  DrawCanvases(false, nullptr, size_);
+  DrawScreenCanvases(uiInBuffer ? buffer_->framebuffer() : 0);
   if (uiInBuffer) buffer_->Resolve(size_);
   ui_->EndFrame();
   text_->EndFrame();
   stats_.drawCalls = scene_->stats().drawCalls;
   stats_.particles = scene_->stats().particles;
   stats_.uiDrawCalls = ui_->drawCalls();
+  stats_.keptCanvases = canvasCache_->kept();
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels() const {

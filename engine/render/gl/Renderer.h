@@ -9,7 +9,8 @@
 // the quality level's scale (a lone full-screen camera redraws only what
 // moves over the static layer, the kept picture of what stands still);
 // then screen-space canvases draw on top in sort order, at full
-// resolution, and the buffer is copied onto the screen. Without a camera the screen clears to black and the UI still
+// resolution (a busy canvas that stays the same is laid over from its kept
+// picture), and the buffer is copied onto the screen. Without a camera the screen clears to black and the UI still
 // draws. Shutdown() frees every GL object and must run before the context
 // is destroyed; the windowed runner does that.
 #include <cstdint>
@@ -36,12 +37,14 @@ class TextureCache;
 class RenderTargets;
 class SceneBuffer;
 class StaticLayer;
+class CanvasCache;
 
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
   int uiDrawCalls = 0;
   int particles = 0;
+  int keptCanvases = 0; // screen canvases laid over from their kept pictures
 };
 
 class Renderer {
@@ -76,7 +79,9 @@ public:
 private:
   void DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport, bool throughStaticLayer = false);
   void DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shadows);
-  void DrawCanvases(bool worldSpace, Camera* camera, glm::ivec2 viewport);
+  void DrawWorldCanvases(Camera& camera, glm::ivec2 viewport);
+  // Screen-space canvases in sort order into `target` (the screen or the scene buffer).
+  void DrawScreenCanvases(GLuint target);
 
   Engine& engine_;
   int hook_ = 0;
@@ -89,6 +94,7 @@ private:
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<SceneBuffer> buffer_;
   std::unique_ptr<StaticLayer> staticLayer_;
+  std::unique_ptr<CanvasCache> canvasCache_;
   std::vector<std::pair<int, CanvasSource>> sources_;
   int nextSource_ = 1;
   std::vector<UiCanvasDraw> uiDraws_; // this frame's canvases of the UI module

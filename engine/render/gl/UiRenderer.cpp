@@ -130,6 +130,9 @@ void UiRenderer::DrawInWorld(const UiCanvasDraw& canvas, const glm::mat4& viewPr
 void UiRenderer::Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 viewport) {
   vertices_.clear();
   batches_.clear();
+  coveredPixels_ = 0;
+  coverMin_ = glm::vec2(viewport);
+  coverMax_ = glm::vec2(0);
   viewport_ = viewport;
   canvasToPixels_ = glm::vec2(viewport) / glm::max(canvas.referenceSize, glm::vec2(1));
   for (const UiDrawItem& item : canvas.items) {
@@ -137,6 +140,38 @@ void UiRenderer::Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 
     if (item.kind == UiDrawItem::Kind::Text) AddText(item, pixelScale);
     else AddImage(item);
   }
+  const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(coverMin_)), glm::ivec2(0), viewport);
+  const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::ceil(coverMax_)), glm::ivec2(0), viewport);
+  // Canvas pixels run down from the top; GL pixels up from the bottom.
+  bounds_ = hi.x > lo.x && hi.y > lo.y ? glm::ivec4(lo.x, viewport.y - hi.y, hi.x - lo.x, hi.y - lo.y) : glm::ivec4(0);
+}
+
+void UiRenderer::Cover(const glm::vec2 (&corners)[4], bool clipped, glm::ivec4 scissor) {
+  glm::vec2 lo = corners[0] * canvasToPixels_, hi = lo;
+  for (const glm::vec2& c : corners) lo = glm::min(lo, c * canvasToPixels_), hi = glm::max(hi, c * canvasToPixels_);
+  if (clipped) { // the scissor is in GL pixels from the bottom
+    lo = glm::max(lo, glm::vec2(scissor.x, static_cast<float>(viewport_.y - scissor.y - scissor.w)));
+    hi = glm::min(hi, glm::vec2(scissor.x + scissor.z, static_cast<float>(viewport_.y - scissor.y)));
+  }
+  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  coveredPixels_ += static_cast<double>(hi.x - lo.x) * static_cast<double>(hi.y - lo.y);
+  coverMin_ = glm::min(coverMin_, lo);
+  coverMax_ = glm::max(coverMax_, hi);
+}
+
+void UiRenderer::Composite(GLuint texture, glm::ivec4 pixels, glm::ivec2 viewport) {
+  if (pixels.z <= 0 || pixels.w <= 0) return;
+  vertices_.clear();
+  batches_.clear();
+  const glm::vec2 lo(pixels.x, pixels.y), hi(pixels.x + pixels.z, pixels.y + pixels.w);
+  const glm::vec2 size(viewport);
+  const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  for (const glm::vec2& c : corners) vertices_.push_back({c.x, c.y, c.x / size.x, c.y / size.y, 1, 1, 1, 1, 0});
+  Batch b{{}, 1, false, Sampling::Exact, {0, 0, 0, 0}, 0, 6};
+  b.textures[0] = texture;
+  batches_.push_back(b);
+  GL(glDisable(GL_DEPTH_TEST));
+  Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), true);
 }
 
 glm::ivec4 UiRenderer::WhitePlace() {
@@ -356,12 +391,13 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
     const glm::vec2 pivot = item.rect.min + (item.rect.max - item.rect.min) * item.pivot;
     for (auto& c : corners) c = Rotate(c, pivot, std::cos(a), std::sin(a));
   }
+  if (!worldScissor_) Cover(corners, clipped, scissor);
   const glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   for (int i = 0; i < 4; ++i)
     vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a, u});
 }
 
-void UiRenderer::Flush(const glm::mat4& projection) {
+void UiRenderer::Flush(const glm::mat4& projection, bool premultiplied) {
   if (batches_.empty() || !shader_.valid() || !single_.valid()) return;
   const std::size_t quads = vertices_.size() / 4;
   GL(glBindVertexArray(vao_));
@@ -391,7 +427,9 @@ void UiRenderer::Flush(const glm::mat4& projection) {
   const GlShader* current = &shader_;
   GL(glDisable(GL_CULL_FACE));
   GL(glEnable(GL_BLEND));
-  GL(glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+  // Straight alpha onto a cleared picture leaves premultiplied colour,
+  // which is how a kept canvas is laid over the screen.
+  GL(glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
   GL(glDepthMask(GL_FALSE));
   for (const Batch& b : batches_) {
     if (b.clipped) {

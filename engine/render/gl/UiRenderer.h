@@ -56,6 +56,14 @@ public:
   // World-space canvas seen through `viewProjection`.
   void DrawInWorld(const UiCanvasDraw& canvas, const glm::mat4& viewProjection, glm::ivec2 viewport);
 
+  // Lays a premultiplied picture of the viewport's size over `pixels`
+  // (x, y, w, h from the bottom left): a kept canvas, in one pass.
+  void Composite(GLuint texture, glm::ivec4 pixels, glm::ivec2 viewport);
+  // What the last Draw() covered: the sum of its quads' areas and their
+  // bounds (x, y, w, h from the bottom left), in viewport pixels.
+  double coveredPixels() const { return coveredPixels_; }
+  glm::ivec4 bounds() const { return bounds_; }
+
   int drawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }
   // After the frame's canvases: sizes seen this frame become the ones seen before.
@@ -89,7 +97,8 @@ private:
   // from a copy at the drawn size when it has been that size before;
   // false when it has to be filtered.
   bool AddExactImage(const UiDrawItem& item, const std::string& sprite, UiRect rect);
-  void Flush(const glm::mat4& projection);
+  void Flush(const glm::mat4& projection, bool premultiplied = false);
+  void Cover(const glm::vec2 (&corners)[4], bool clipped, glm::ivec4 scissor);
   // A picture's place in the shared atlas (x, y, w, h pixels); w = 0 when it
   // is drawn from its own texture instead (too big, tiled, or atlas full).
   glm::ivec4 AtlasPlace(const std::string& sprite, glm::ivec2 scaledTo = {0, 0});
@@ -113,6 +122,9 @@ private:
   glm::vec2 canvasToPixels_{1, 1};
   glm::ivec2 viewport_{1, 1};
   bool worldScissor_ = false;
+  double coveredPixels_ = 0;
+  glm::vec2 coverMin_{0}, coverMax_{0};
+  glm::ivec4 bounds_{0, 0, 0, 0};
   int drawCalls_ = 0;
 };
 

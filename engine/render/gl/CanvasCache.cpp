@@ -1,0 +1,68 @@
+#include "engine/render/gl/CanvasCache.h"
+
+#include <algorithm>
+
+#include "engine/render/gl/GlCheck.h"
+#include "engine/render/gl/UiRenderer.h"
+
+namespace eng::gl {
+
+bool CanvasCache::Keepable(const UiCanvasDraw& canvas) {
+  return !canvas.worldSpace && std::none_of(canvas.items.begin(), canvas.items.end(), [](const UiDrawItem& item) {
+    return !item.renderTexture.empty();
+  });
+}
+
+bool CanvasCache::Same(const Entry& e, const UiCanvasDraw& canvas, glm::ivec2 viewport) const {
+  return e.viewport == viewport && e.referenceSize == canvas.referenceSize && e.items == canvas.items;
+}
+
+void CanvasCache::Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint target, glm::ivec2 viewport,
+                       UiRenderer& ui) {
+  if (entries_.size() <= index) entries_.resize(index + 1);
+  drawn_ = std::max(drawn_, index + 1);
+  Entry& e = entries_[index];
+  const bool same = Keepable(canvas) && Same(e, canvas, viewport);
+  if (same && e.held) {
+    if (const GlTexture* picture = targets_.Find(TargetName(index))) {
+      ui.Composite(picture->id(), e.bounds, viewport);
+      e.keptThisFrame = true;
+      return;
+    }
+  }
+  e.held = false;
+  e.keptThisFrame = false;
+  RenderTarget* picture = same && e.worth ? targets_.Get(TargetName(index), viewport) : nullptr;
+  if (picture) {
+    // Unchanged for a second frame: drawn into its picture, then laid over.
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, picture->framebuffer));
+    GL(glViewport(0, 0, viewport.x, viewport.y));
+    GL(glClearColor(0, 0, 0, 0));
+    GL(glClear(GL_COLOR_BUFFER_BIT));
+    ui.Draw(canvas, viewport);
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, target));
+    GL(glViewport(0, 0, viewport.x, viewport.y));
+    e.bounds = ui.bounds();
+    ui.Composite(picture->color.id(), e.bounds, viewport);
+    e.held = true;
+    return;
+  }
+  ui.Draw(canvas, viewport);
+  const glm::ivec4 b = ui.bounds();
+  e.worth = ui.coveredPixels() > kWorthCover * static_cast<double>(b.z) * static_cast<double>(b.w);
+  if (!Keepable(canvas) || same) return;
+  e.items = canvas.items;
+  e.referenceSize = canvas.referenceSize;
+  e.viewport = viewport;
+}
+
+void CanvasCache::EndFrame() {
+  entries_.resize(drawn_);
+  drawn_ = 0;
+}
+
+int CanvasCache::kept() const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.keptThisFrame; }));
+}
+
+} // namespace eng::gl

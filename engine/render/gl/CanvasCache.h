@@ -1,0 +1,58 @@
+#pragma once
+// Screen canvases that stay the same from frame to frame, kept as
+// pictures. A busy canvas (overlapping pictures, many lines of text) costs
+// a software rasteriser several passes over the screen; once it has drawn
+// the same two frames running and covers at least its own bounds, it is
+// drawn once more into a picture of its own, and while its draw list stays
+// the same that picture is laid over the screen in one pass. Canvases that
+// show render textures are never kept: their pictures change under the
+// same draw list. Canvases are told apart by their place in the frame's
+// order, so one coming or going just redraws those after it.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/gl/RenderTargets.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng::gl {
+
+class UiRenderer;
+
+class CanvasCache {
+public:
+  // A kept canvas must cover this many times its bounds to be worth a picture.
+  static constexpr double kWorthCover = 1.0;
+
+  // Draws the `index`-th screen canvas of the frame into `target`, the
+  // bound framebuffer of `viewport` pixels.
+  void Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint target, glm::ivec2 viewport, UiRenderer& ui);
+  // After the frame's canvases: forgets those past the last one drawn.
+  void EndFrame();
+  int kept() const; // canvases laid over from their pictures this frame
+
+private:
+  struct Entry {
+    std::vector<UiDrawItem> items; // as last drawn
+    glm::vec2 referenceSize{0, 0};
+    glm::ivec2 viewport{0, 0};
+    bool worth = false;  // covered well over its bounds when last drawn
+    bool held = false;   // its picture is in the target
+    glm::ivec4 bounds{0, 0, 0, 0};
+    bool keptThisFrame = false;
+  };
+  static bool Keepable(const UiCanvasDraw& canvas);
+  bool Same(const Entry& e, const UiCanvasDraw& canvas, glm::ivec2 viewport) const;
+  std::string TargetName(std::size_t index) const { return "canvas " + std::to_string(index); }
+
+  std::vector<Entry> entries_;
+  std::size_t drawn_ = 0;
+  RenderTargets targets_;
+};
+
+} // namespace eng::gl

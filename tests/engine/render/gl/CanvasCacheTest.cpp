@@ -1,0 +1,88 @@
+// Busy canvases that stay the same are laid over from a kept picture. The
+// picture must look like the canvas drawn, and any change to the draw list
+// must show in the very next frame.
+#include "GlTestSupport.h"
+
+namespace {
+
+using gl_test::Picture;
+using gl_test::Rgba;
+
+class CanvasCacheTest : public gl_test::GlTest {
+protected:
+  CanvasCacheTest() {
+    if (started) renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&canvas); });
+  }
+  void SetUp() override { ASSERT_TRUE(started) << "no GL context under the offscreen driver"; }
+
+  // Overlapping translucent tiles over the whole screen, with a line of text on each row.
+  void FillBusy() {
+    for (int i = 0; i < 40; ++i) {
+      eng::UiDrawItem tile;
+      const float x = static_cast<float>(i % 4) * 270, y = static_cast<float>(i / 4) * 192;
+      tile.rect = {{x, y}, {x + 300, y + 220}};
+      tile.color = {0.2f + 0.02f * static_cast<float>(i), 0.5f, 0.8f, 0.7f};
+      canvas.items.push_back(tile);
+    }
+    for (int row = 0; row < 10; ++row) {
+      eng::UiDrawItem line;
+      line.kind = eng::UiDrawItem::Kind::Text;
+      line.rect = {{40, 40 + 192.0f * static_cast<float>(row)}, {1040, 100 + 192.0f * static_cast<float>(row)}};
+      line.text = "<b>viewer</b>: <color=#FFD54A>hello</color> 直播 " + std::to_string(row);
+      line.fontSize = 40;
+      line.align = eng::UiTextAlign::Left;
+      line.color = eng::Color::White();
+      canvas.items.push_back(line);
+    }
+  }
+  static int MostApart(const Picture& a, const Picture& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) most = std::max(most, std::abs(a.rgba[i] - b.rgba[i]));
+    return most;
+  }
+
+  eng::UiCanvasDraw canvas;
+};
+
+TEST_F(CanvasCacheTest, ASteadyBusyCanvasIsLaidOverFromAPictureThatLooksTheSame) {
+  FillBusy();
+  const Picture drawn = Frame();
+  Frame(); // the second frame in a row draws into the picture
+  const Picture kept = Frame();
+  EXPECT_EQ(renderer->stats().keptCanvases, 1);
+  EXPECT_LE(MostApart(drawn, kept), 2) << "only rounding of the premultiplied picture";
+  EXPECT_LE(MostApart(drawn, Frame()), 2);
+}
+
+TEST_F(CanvasCacheTest, AnyChangeShowsInTheNextFrame) {
+  FillBusy();
+  for (int i = 0; i < 3; ++i) Frame();
+  ASSERT_EQ(renderer->stats().keptCanvases, 1);
+  canvas.items[0].color = {1, 0, 0, 1}; // the top-left tile turns red
+  const Picture changed = Frame();
+  EXPECT_EQ(renderer->stats().keptCanvases, 0);
+  const Rgba c = changed.At(20, 20);
+  EXPECT_GT(c.r, 200);
+  EXPECT_LT(c.g, 60);
+  canvas.items.back().text = "changed";
+  Frame();
+  EXPECT_EQ(renderer->stats().keptCanvases, 0) << "a new text is drawn, not laid over";
+}
+
+TEST_F(CanvasCacheTest, SparseCanvasesAndRenderTexturesAreAlwaysDrawn) {
+  eng::UiDrawItem corner;
+  corner.rect = {{0, 0}, {100, 100}};
+  corner.color = eng::Color::White();
+  canvas.items = {corner, corner};
+  canvas.items[1].rect = {{980, 1820}, {1080, 1920}}; // far apart: bounds much larger than what they cover
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(renderer->stats().keptCanvases, 0);
+
+  canvas.items.clear();
+  FillBusy();
+  canvas.items[3].renderTexture = "portrait"; // its picture may change under the same list
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(renderer->stats().keptCanvases, 0);
+}
+
+} // namespace
