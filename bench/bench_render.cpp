@@ -6,6 +6,9 @@
 //   taskset -c 0,1 env LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen bench_render
 // (the platform then counts two cores, so High does not multisample).
 // BM_RenderDemoPart splits the frame: the room alone, the canvases alone.
+// The renderer keeps what stands still (the settled room, a busy canvas
+// that stays the same); BM_RenderDemoChanging moves the camera and the busy
+// canvas every frame, so nothing kept can be used: the worst frame.
 //
 // Drawing needs the window library (eng_platform); a build whose benchmarks
 // do not link it (STREAMER_HAS_WINDOW unset) times only the headless half:
@@ -139,11 +142,20 @@ double ProcessCpuMs() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Sways the room's cameras and shifts the busy canvas by a hair.
+void Change(GlFixture& fixture, int frame) {
+  const float sign = frame % 2 ? 1.0f : -1.0f;
+  for (eng::Camera* c : fixture.roomCameras) c->transform().localPosition.x += 0.002f * sign;
+  for (eng::UiDrawItem& item : fixture.busy.items) item.rect.min.y += sign, item.rect.max.y += sign;
+}
+
 // cpu_ms is the work of a frame summed over all threads: steadier than the
 // wall time on a machine that other jobs share.
-void RunFrames(benchmark::State& state, GlFixture& fixture) {
+void RunFrames(benchmark::State& state, GlFixture& fixture, bool changing = false) {
   const double cpuStart = ProcessCpuMs();
+  int frame = 0;
   for (auto _ : state) {
+    if (changing) Change(fixture, frame++);
     fixture.engine.Frame(eng::Engine::kFixedStep);
     glFinish();
   }
@@ -180,6 +192,17 @@ void BM_RenderDemoPart(benchmark::State& state) {
   state.SetLabel(room ? "room" : "canvases");
 }
 BENCHMARK(BM_RenderDemoPart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole frame at High where the camera and the busy canvas move every frame.
+void BM_RenderDemoChanging(benchmark::State& state) {
+  GlFixture& fixture = Fixture();
+  if (!fixture.ready) return state.SkipWithError("no GL window or renderer");
+  eng::Platform& platform = fixture.engine.Module<eng::Platform>();
+  platform.SetQualityLevel(platform.FindQualityLevel("High"));
+  RunFrames(state, fixture, true);
+  state.SetLabel("changing");
+}
+BENCHMARK(BM_RenderDemoChanging)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace

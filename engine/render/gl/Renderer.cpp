@@ -92,7 +92,7 @@ void Renderer::RemoveCanvasSource(int id) {
   std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }
 
-void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport, bool throughStaticLayer) {
+void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport, const StillKey* stillKey) {
   auto& world = engine_.Module<RenderWorld>();
   const bool shadows = engine_.Module<Platform>().quality().shadows;
   const bool partial = viewport.x != 0 || viewport.y != 0 || viewport.z != target.x || viewport.w != target.y;
@@ -102,7 +102,7 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport
     GL(glScissor(viewport.x, viewport.y, viewport.z, viewport.w));
   }
   const glm::ivec2 size{viewport.z, viewport.w};
-  if (throughStaticLayer) DrawThroughStaticLayer(camera, size, shadows);
+  if (stillKey) DrawThroughStaticLayer(camera, size, shadows, *stillKey);
   else scene_->Draw(camera, world, size, shadows);
   DrawWorldCanvases(camera, size);
   for (const auto& overlay : camera.overlayStack) {
@@ -114,9 +114,8 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport
   ++stats_.cameras;
 }
 
-void Renderer::DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shadows) {
+void Renderer::DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shadows, const StillKey& key) {
   auto& world = engine_.Module<RenderWorld>();
-  const std::vector<std::uint32_t> key = scene_->StillKey(camera, world, size, shadows);
   if (!staticLayer_->Restore(key, buffer_->framebuffer(), size, buffer_->samples())) {
     scene_->Draw(camera, world, size, shadows, SceneRenderer::Pass::Still);
     staticLayer_->Offer(key, buffer_->framebuffer(), size, buffer_->samples());
@@ -174,27 +173,38 @@ void Renderer::Render() {
                           std::max(1L, std::lround(r.w * size.y))});
   }
 
-  // 2. Screen cameras, through the scene buffer. With a single full-screen
-  // camera the still part of its picture comes from the static layer (not
-  // when multisampled: GL ES cannot copy into a multisampled buffer).
+  // 2. Screen cameras. A lone full-screen camera whose still picture was
+  // the same last frame draws through the scene buffer, starting from the
+  // static layer, the kept copy of that picture; while it moves (and with
+  // several cameras) the screen is drawn straight, unless the quality level
+  // scales or multisamples the scene. No static layer when multisampled:
+  // GL ES cannot copy into a multisampled buffer.
   const QualityLevel& quality = engine_.Module<Platform>().quality();
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size_) * quality.resolutionScale), glm::ivec2(1));
   const int samples = buffer_->SupportedSamples(quality.msaaSamples);
   std::vector<Camera*> screenCameras;
   for (Camera* c : bases)
     if (!c->targetTexture) screenCameras.push_back(c);
-  const bool buffered = !screenCameras.empty() && buffer_->Begin(sceneSize, samples);
+  Camera* lone = screenCameras.size() == 1 ? screenCameras.front() : nullptr;
+  if (lone && (lone->rect != glm::vec4(0, 0, 1, 1) ||
+               (lone->clearFlags != CameraClear::Skybox && lone->clearFlags != CameraClear::SolidColor)))
+    lone = nullptr;
+  StillKey stillKey;
+  if (lone && samples == 0) stillKey = scene_->StillKey(*lone, world, sceneSize, quality.shadows);
+  const bool steady = !stillKey.empty() && staticLayer_->Expects(stillKey);
+  const bool buffered = !screenCameras.empty() && (sceneSize != size_ || samples > 0 || steady) &&
+                        buffer_->Begin(sceneSize, samples);
   if (!buffered) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
   const glm::ivec2 target = buffered ? sceneSize : size_;
   for (Camera* c : screenCameras) {
     const glm::vec4 r = c->rect;
     const glm::ivec4 viewport{std::lround(r.x * target.x), std::lround(r.y * target.y),
                               std::max(1L, std::lround(r.z * target.x)), std::max(1L, std::lround(r.w * target.y))};
-    const bool still = buffered && buffer_->samples() == 0 && screenCameras.size() == 1 && viewport == glm::ivec4(0, 0, target.x, target.y) &&
-                       (c->clearFlags == CameraClear::Skybox || c->clearFlags == CameraClear::SolidColor);
-    DrawCamera(*c, target, viewport, still);
+    const bool throughLayer = buffered && c == lone && !stillKey.empty() && buffer_->samples() == 0;
+    DrawCamera(*c, target, viewport, throughLayer ? &stillKey : nullptr);
   }
-  if (screenCameras.size() != 1) staticLayer_->Forget();
+  if (stillKey.empty()) staticLayer_->Forget();
+  else if (!buffered) staticLayer_->Note(stillKey);
   // A buffer the size of the screen takes the UI too and is copied out
   // whole; a smaller or multisampled one is scaled onto the screen first.
   const bool uiInBuffer = buffered && sceneSize == size_ && buffer_->samples() == 0;

@@ -5,12 +5,13 @@
 // Canvases come from the UI module and from any added canvas source.
 // Each frame: cameras with a target texture draw first (so UI images show
 // this frame's portrait), then base cameras on the screen in depth order,
-// each followed by its overlay stack, into an off-screen scene buffer at
-// the quality level's scale (a lone full-screen camera redraws only what
-// moves over the static layer, the kept picture of what stands still);
-// then screen-space canvases draw on top in sort order, at full
-// resolution (a busy canvas that stays the same is laid over from its kept
-// picture), and the buffer is copied onto the screen. Without a camera the screen clears to black and the UI still
+// each followed by its overlay stack: straight onto the screen, or into an
+// off-screen scene buffer when the quality level scales or multisamples
+// the scene, or when a lone full-screen camera stands still (it then
+// redraws only what moves over the static layer, the kept picture of what
+// stands still); then screen-space canvases draw on top in sort order, at
+// full resolution (a busy canvas that stays the same is laid over from its
+// kept picture), and a buffer the size of the screen is copied onto it. Without a camera the screen clears to black and the UI still
 // draws. Shutdown() frees every GL object and must run before the context
 // is destroyed; the windowed runner does that.
 #include <cstdint>
@@ -77,8 +78,9 @@ public:
   TextRenderer* text() { return text_.get(); }
 
 private:
-  void DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport, bool throughStaticLayer = false);
-  void DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shadows);
+  using StillKey = std::vector<std::uint32_t>; // what a camera's still picture depends on
+  void DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport, const StillKey* stillKey = nullptr);
+  void DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shadows, const StillKey& key);
   void DrawWorldCanvases(Camera& camera, glm::ivec2 viewport);
   // Screen-space canvases in sort order into `target` (the screen or the scene buffer).
   void DrawScreenCanvases(GLuint target);

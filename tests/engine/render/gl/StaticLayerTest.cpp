@@ -54,9 +54,11 @@ protected:
     for (int i = 0; i < kSettled; ++i) Frame();
     return Frame();
   }
+  // Channels more than a rounding step apart: the first frames draw
+  // straight onto the screen, later ones copy the scene buffer onto it.
   static int Differences(const Picture& a, const Picture& b) {
     int n = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) n += a.rgba[i] != b.rgba[i];
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) n += std::abs(a.rgba[i] - b.rgba[i]) > 1;
     return n;
   }
 
