@@ -199,7 +199,9 @@ TEST(RunWindowedTest, LoopRunsUntilTheGameQuitsAndFillsThePlatformFacts) {
   auto& platform = engine.Module<eng::Platform>();
   EXPECT_EQ(platform.dataFolder(), options.dataFolder + "/");
   EXPECT_EQ(platform.screenSize(), glm::ivec2(300, 500));
-  EXPECT_EQ(platform.processorCount(), SDL_GetCPUCount());
+  // The cores this process may use: all of the machine's, or fewer under an affinity mask.
+  EXPECT_GE(platform.processorCount(), 1);
+  EXPECT_LE(platform.processorCount(), SDL_GetCPUCount());
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
