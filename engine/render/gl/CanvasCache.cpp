@@ -26,6 +26,7 @@ void CanvasCache::Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint tar
   if (same && e.held) {
     if (const GlTexture* picture = targets_.Find(TargetName(index))) {
       ui.Composite(picture->id(), e.bounds, viewport);
+      ui.KeepSizes(e.sizes);
       e.keptThisFrame = true;
       return;
     }
@@ -43,6 +44,7 @@ void CanvasCache::Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint tar
     GL(glBindFramebuffer(GL_FRAMEBUFFER, target));
     GL(glViewport(0, 0, viewport.x, viewport.y));
     e.bounds = ui.bounds();
+    e.sizes = ui.drawnSizes();
     ui.Composite(picture->color.id(), e.bounds, viewport);
     e.held = true;
     return;

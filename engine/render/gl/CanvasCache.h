@@ -44,6 +44,7 @@ private:
     bool worth = false;  // covered well over its bounds when last drawn
     bool held = false;   // its picture is in the target
     glm::ivec4 bounds{0, 0, 0, 0};
+    std::vector<std::string> sizes; // picture sizes its kept picture was drawn with
     bool keptThisFrame = false;
   };
   static bool Keepable(const UiCanvasDraw& canvas);

@@ -130,6 +130,7 @@ void UiRenderer::DrawInWorld(const UiCanvasDraw& canvas, const glm::mat4& viewPr
 void UiRenderer::Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 viewport) {
   vertices_.clear();
   batches_.clear();
+  drawnSizes_.clear();
   coveredPixels_ = 0;
   coverMin_ = glm::vec2(viewport);
   coverMax_ = glm::vec2(0);
@@ -283,6 +284,7 @@ bool UiRenderer::AddExactImage(const UiDrawItem& item, const std::string& sprite
   if (place.z != pixels.x || place.w != pixels.y) {
     const std::string key = SizedKey(sprite, pixels);
     sizesNow_.insert(key);
+    drawnSizes_.push_back(key);
     if (!sizesBefore_.contains(key)) return false; // a size in passing, as in a scale animation
     place = AtlasPlace(sprite, pixels);
   }
@@ -293,6 +295,8 @@ bool UiRenderer::AddExactImage(const UiDrawItem& item, const std::string& sprite
           glm::vec2(place.x + place.z, place.y + place.w) / side, item.color, Sampling::Exact);
   return true;
 }
+
+void UiRenderer::KeepSizes(const std::vector<std::string>& sizes) { sizesNow_.insert(sizes.begin(), sizes.end()); }
 
 void UiRenderer::EndFrame() {
   sizesBefore_.swap(sizesNow_);

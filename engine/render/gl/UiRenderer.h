@@ -66,6 +66,11 @@ public:
 
   int drawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }
+  // The picture sizes ("sprite@WxH") the last Draw() asked for; a canvas
+  // laid over from its kept picture hands them back with KeepSizes, so
+  // they still count as steady when it is next drawn.
+  const std::vector<std::string>& drawnSizes() const { return drawnSizes_; }
+  void KeepSizes(const std::vector<std::string>& sizes);
   // After the frame's canvases: sizes seen this frame become the ones seen before.
   void EndFrame();
 
@@ -113,6 +118,7 @@ private:
   std::unordered_map<std::string, glm::ivec4> placed_; // sprites in the atlas, this generation
   glm::ivec4 whitePlace_{0, 0, 0, 0};
   std::unordered_set<std::string> sizesNow_, sizesBefore_; // "sprite@WxH" drawn this frame, last frame
+  std::vector<std::string> drawnSizes_; // by the last Draw()
   GLuint exactSampler_ = 0;
   int generation_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
