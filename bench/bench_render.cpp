@@ -95,10 +95,9 @@ eng::UiCanvasDraw BusyCanvas() {
   return canvas;
 }
 
-// The window, renderer and loaded room, made once for every run. Kept to the
-// end of the process: today a module (the UI's event system) looks up
-// another module while the engine tears its modules down, which can crash;
-// give the fixture a normal lifetime once modules are torn down in order.
+// The window, renderer and loaded room, made once for every run and torn
+// down at the end of the process, the renderer's GL objects first while
+// the window's context is still there.
 struct GlFixture {
   GlFixture() : engine(Config()) {
     if (!window.Open({})) return;
@@ -112,6 +111,11 @@ struct GlFixture {
     roomCameras = engine.Module<eng::RenderWorld>().cameras;
     ready = true;
   }
+  ~GlFixture() {
+    if (renderer) renderer->Shutdown();
+  }
+  GlFixture(const GlFixture&) = delete;
+  GlFixture& operator=(const GlFixture&) = delete;
   eng::Engine engine;
   eng::Window window;
   eng::gl::Renderer* renderer = nullptr;
@@ -130,8 +134,8 @@ GlFixture& Fixture() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   eng::Log::SetConsoleEnabled(false);
-  static GlFixture* fixture = new GlFixture();
-  return *fixture;
+  static GlFixture fixture;
+  return fixture;
 }
 
 // Processor time of every thread of the process (the rasteriser's too).
