@@ -33,7 +33,7 @@ void CanvasCache::Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint tar
   }
   e.held = false;
   e.keptThisFrame = false;
-  RenderTarget* picture = same && e.worth ? targets_.Get(TargetName(index), viewport) : nullptr;
+  RenderTarget* picture = same && e.worth ? targets_.Get(TargetName(index), viewport, false) : nullptr;
   if (picture) {
     // Unchanged for a second frame: drawn into its picture, then laid over.
     GL(glBindFramebuffer(GL_FRAMEBUFFER, picture->framebuffer));
@@ -59,6 +59,7 @@ void CanvasCache::Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint tar
 }
 
 void CanvasCache::EndFrame() {
+  for (std::size_t i = drawn_; i < entries_.size(); ++i) targets_.Remove(TargetName(i));
   entries_.resize(drawn_);
   drawn_ = 0;
 }

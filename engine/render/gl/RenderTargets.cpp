@@ -10,19 +10,21 @@ RenderTarget::~RenderTarget() {
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
 }
 
-RenderTarget* RenderTargets::Get(std::string_view name, glm::ivec2 size) {
+RenderTarget* RenderTargets::Get(std::string_view name, glm::ivec2 size, bool withDepth) {
   auto& slot = targets_[std::string(name)];
   if (slot && slot->size == size) return slot.get();
   auto target = std::make_unique<RenderTarget>();
   target->size = size;
   target->color = GlTexture::Blank(size.x, size.y);
-  GL(glGenRenderbuffers(1, &target->depthStencil));
-  GL(glBindRenderbuffer(GL_RENDERBUFFER, target->depthStencil));
-  GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y));
   GL(glGenFramebuffers(1, &target->framebuffer));
   GL(glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer));
   GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->color.id(), 0));
-  GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target->depthStencil));
+  if (withDepth) {
+    GL(glGenRenderbuffers(1, &target->depthStencil));
+    GL(glBindRenderbuffer(GL_RENDERBUFFER, target->depthStencil));
+    GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y));
+    GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target->depthStencil));
+  }
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
   if (status != GL_FRAMEBUFFER_COMPLETE) {

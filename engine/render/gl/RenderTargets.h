@@ -1,6 +1,7 @@
 #pragma once
 // Off-screen framebuffers: the render textures by name (a colour texture
-// with depth and stencil) that cameras draw into and UI images show.
+// with depth and stencil) that cameras draw into and UI images show, and
+// colour-only pictures such as kept canvases.
 // A target is made on first use and remade when its size changes.
 #include <memory>
 #include <string>
@@ -27,9 +28,10 @@ struct RenderTarget {
 class RenderTargets {
 public:
   // The target named `name` at `size` pixels; null when the GL refuses it.
-  RenderTarget* Get(std::string_view name, glm::ivec2 size);
+  RenderTarget* Get(std::string_view name, glm::ivec2 size, bool withDepth = true);
   // Its colour texture if it was ever drawn into, else null.
   const GlTexture* Find(std::string_view name) const;
+  void Remove(std::string_view name) { targets_.erase(std::string(name)); }
   void Clear() { targets_.clear(); }
 
 private:
