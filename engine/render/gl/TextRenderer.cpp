@@ -99,7 +99,11 @@ float TextRenderer::SegmentWidth(const Segment& s, int px) {
   }
   TTF_Font* font = MainFont(px);
   if (!font) return 0;
-  TTF_SetFontStyle(font, s.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  // Bold advances as regular, as the UI measures it: synthetic bold adds a
+  // few pixels to every segment measured, and a name split into single
+  // characters (as CJK is, to wrap anywhere) would grow into the space
+  // after it.
+  TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
   if (TTF_SizeUTF8(font, s.text.c_str(), &w, &h) != 0) return 0;
   return static_cast<float>(w);
 }

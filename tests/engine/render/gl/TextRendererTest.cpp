@@ -4,6 +4,7 @@
 
 #include "engine/render/gl/TextRenderer.h"
 #include "engine/render/gl/TtfTextMeasurer.h"
+#include "engine/ui/TextLayout.h"
 #include "GlTestSupport.h"
 
 namespace {
@@ -52,9 +53,9 @@ TEST_F(TextRendererTest, EachCharacterGoesToTheFontThatHasIt) {
 TEST_F(TextRendererTest, BoldMeasuresAsWideAsItIsDrawn) {
   eng::gl::TtfTextMeasurer measurer;
   eng::gl::TextRenderer text;
-  for (const char* label : {"SETTINGS", "Agree", "Streamer"}) {
+  for (const char* label : {"SETTINGS", "Agree", "Streamer", "甜甜圈:"}) { // CJK draws character by character
     float measured = 0;
-    for (const char* c = label; *c; ++c) measured += measurer.Advance(static_cast<char32_t>(*c), 52, true);
+    for (char32_t c : eng::DecodeUtf8(label)) measured += measurer.Advance(c, 52, true);
     const auto& drawn = text.Layout(std::string("<b>") + label + "</b>", {52});
     ASSERT_EQ(drawn.lineWidths.size(), 1u);
     EXPECT_NEAR(measured, drawn.lineWidths[0], 0.03f * drawn.lineWidths[0]) << label; // was 17 % too wide
