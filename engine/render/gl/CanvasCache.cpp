@@ -13,7 +13,7 @@ bool CanvasCache::Keepable(const UiCanvasDraw& canvas) {
   });
 }
 
-bool CanvasCache::Same(const Entry& e, const UiCanvasDraw& canvas, glm::ivec2 viewport) const {
+bool CanvasCache::Same(const Entry& e, const UiCanvasDraw& canvas, glm::ivec2 viewport) {
   return e.viewport == viewport && e.referenceSize == canvas.referenceSize && e.items == canvas.items;
 }
 
@@ -22,17 +22,17 @@ void CanvasCache::Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint tar
   if (entries_.size() <= index) entries_.resize(index + 1);
   drawn_ = std::max(drawn_, index + 1);
   Entry& e = entries_[index];
-  const bool same = Keepable(canvas) && Same(e, canvas, viewport);
+  const bool keepable = Keepable(canvas);
+  const bool same = keepable && Same(e, canvas, viewport);
   if (same && e.held) {
     if (const GlTexture* picture = targets_.Find(TargetName(index))) {
       ui.Composite(picture->id(), e.bounds, viewport);
       ui.KeepSizes(e.sizes);
-      e.keptThisFrame = true;
+      ++keptNow_;
       return;
     }
   }
   e.held = false;
-  e.keptThisFrame = false;
   RenderTarget* picture = same && e.worth ? targets_.Get(TargetName(index), viewport, false) : nullptr;
   if (picture) {
     // Unchanged for a second frame: drawn into its picture, then laid over.
@@ -52,7 +52,7 @@ void CanvasCache::Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint tar
   ui.Draw(canvas, viewport);
   const glm::ivec4 b = ui.bounds();
   e.worth = ui.coveredPixels() > kWorthCover * static_cast<double>(b.z) * static_cast<double>(b.w);
-  if (!Keepable(canvas) || same) return;
+  if (!keepable || same) return;
   e.items = canvas.items;
   e.referenceSize = canvas.referenceSize;
   e.viewport = viewport;
@@ -62,10 +62,8 @@ void CanvasCache::EndFrame() {
   for (std::size_t i = drawn_; i < entries_.size(); ++i) targets_.Remove(TargetName(i));
   entries_.resize(drawn_);
   drawn_ = 0;
-}
-
-int CanvasCache::kept() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.keptThisFrame; }));
+  kept_ = keptNow_;
+  keptNow_ = 0;
 }
 
 } // namespace eng::gl

@@ -34,7 +34,7 @@ public:
   void Draw(std::size_t index, const UiCanvasDraw& canvas, GLuint target, glm::ivec2 viewport, UiRenderer& ui);
   // After the frame's canvases: forgets those past the last one drawn.
   void EndFrame();
-  int kept() const; // canvases laid over from their pictures this frame
+  int kept() const { return kept_; } // canvases laid over from their pictures in the last frame
 
 private:
   struct Entry {
@@ -45,14 +45,14 @@ private:
     bool held = false;   // its picture is in the target
     glm::ivec4 bounds{0, 0, 0, 0};
     std::vector<std::string> sizes; // picture sizes its kept picture was drawn with
-    bool keptThisFrame = false;
   };
   static bool Keepable(const UiCanvasDraw& canvas);
-  bool Same(const Entry& e, const UiCanvasDraw& canvas, glm::ivec2 viewport) const;
+  static bool Same(const Entry& e, const UiCanvasDraw& canvas, glm::ivec2 viewport);
   std::string TargetName(std::size_t index) const { return "canvas " + std::to_string(index); }
 
   std::vector<Entry> entries_;
   std::size_t drawn_ = 0;
+  int keptNow_ = 0, kept_ = 0;
   RenderTargets targets_;
 };
 

@@ -116,9 +116,9 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport
 
 void Renderer::DrawThroughStaticLayer(Camera& camera, glm::ivec2 size, bool shadows, const StillKey& key) {
   auto& world = engine_.Module<RenderWorld>();
-  if (!staticLayer_->Restore(key, buffer_->framebuffer(), size, buffer_->samples())) {
+  if (!staticLayer_->Restore(key, buffer_->framebuffer(), size)) {
     scene_->Draw(camera, world, size, shadows, SceneRenderer::Pass::Still);
-    staticLayer_->Offer(key, buffer_->framebuffer(), size, buffer_->samples());
+    staticLayer_->Offer(key, buffer_->framebuffer(), size);
   }
   scene_->Draw(camera, world, size, shadows, SceneRenderer::Pass::Moving);
 }
@@ -200,7 +200,7 @@ void Renderer::Render() {
     const glm::vec4 r = c->rect;
     const glm::ivec4 viewport{std::lround(r.x * target.x), std::lround(r.y * target.y),
                               std::max(1L, std::lround(r.z * target.x)), std::max(1L, std::lround(r.w * target.y))};
-    const bool throughLayer = buffered && c == lone && !stillKey.empty() && buffer_->samples() == 0;
+    const bool throughLayer = buffered && c == lone && !stillKey.empty(); // a key only without samples
     DrawCamera(*c, target, viewport, throughLayer ? &stillKey : nullptr);
   }
   if (stillKey.empty()) staticLayer_->Forget();

@@ -11,32 +11,29 @@ void StaticLayer::Copy(GLuint from, GLuint to, glm::ivec2 size) {
                        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST));
 }
 
-bool StaticLayer::Restore(const Key& key, GLuint framebuffer, glm::ivec2 size, int samples) {
-  if (!holding_ || size != size_ || samples != samples_ || key != kept_) return false;
+bool StaticLayer::Restore(const Key& key, GLuint framebuffer, glm::ivec2 size) {
+  if (kept_.empty() || size != size_ || key != kept_) return false;
   Copy(target_.framebuffer, framebuffer, size);
   GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
   return true;
 }
 
-void StaticLayer::Offer(const Key& key, GLuint framebuffer, glm::ivec2 size, int samples) {
+void StaticLayer::Offer(const Key& key, GLuint framebuffer, glm::ivec2 size) {
   if (key != offered_) {
     offered_ = key;
     return;
   }
-  if (size != size_ || samples != samples_ || !target_.framebuffer) {
-    holding_ = false;
+  if (size != size_ || !target_.framebuffer) {
+    kept_.clear();
     size_ = size;
-    samples_ = samples;
-    if (!target_.Make(size, samples, true)) return;
+    if (!target_.Make(size, 0, true)) return;
   }
   Copy(framebuffer, target_.framebuffer, size);
   GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
   kept_ = key;
-  holding_ = true;
 }
 
 void StaticLayer::Forget() {
-  holding_ = false;
   kept_.clear();
   offered_.clear();
 }

@@ -31,27 +31,24 @@ public:
   StaticLayer& operator=(const StaticLayer&) = delete;
 
   // Copies the kept picture into `framebuffer` when it was taken for `key`
-  // at this size and sample count; false when it must be drawn.
-  bool Restore(const Key& key, GLuint framebuffer, glm::ivec2 size, int samples);
+  // at this size; false when it must be drawn.
+  bool Restore(const Key& key, GLuint framebuffer, glm::ivec2 size);
   // Offers the still picture just drawn into `framebuffer`; kept when the
   // previous frame offered the same key.
-  void Offer(const Key& key, GLuint framebuffer, glm::ivec2 size, int samples);
+  void Offer(const Key& key, GLuint framebuffer, glm::ivec2 size);
   // True when `key` is the picture kept or the one offered last frame: the
   // camera stands still, so drawing through the layer pays off.
-  bool Expects(const Key& key) const { return (holding_ && key == kept_) || key == offered_; }
+  bool Expects(const Key& key) const { return (!kept_.empty() && key == kept_) || key == offered_; }
   // Notes the key of a frame drawn without the layer (the camera moved).
   void Note(const Key& key) { offered_ = key; }
   void Forget();
-  bool holding() const { return holding_; }
 
 private:
   static void Copy(GLuint from, GLuint to, glm::ivec2 size);
 
   OffscreenTarget target_;
   glm::ivec2 size_{0, 0};
-  int samples_ = -1;
-  Key kept_, offered_;
-  bool holding_ = false;
+  Key kept_, offered_; // kept_ is empty while no picture is held
 };
 
 } // namespace eng::gl
