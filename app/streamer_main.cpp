@@ -1,10 +1,10 @@
 // streamer: the game. Opens the window, or with --headless runs the same
 // frames with no window, GPU or sound device.
+#include <fmt/format.h>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <ctime>
-#include <fmt/format.h>
+#include <filesystem>
 
 #include "app/core/AppOptions.h"
 #include "app/core/AutoplayBot.h"
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
   if (options.dataDir.empty()) options.dataDir = game::SaveService::DefaultDataFolder();
   std::error_code folderError;
   std::filesystem::create_directories(options.dataDir, folderError);
-  if (folderError) eng::Log::Error(fmt::format("Cannot make the data folder '{}': {}", options.dataDir, folderError.message()));
+  if (folderError)
+    eng::Log::Error(fmt::format("Cannot make the data folder '{}': {}", options.dataDir, folderError.message()));
   game::SaveService::SetDataFolder(options.dataDir);
   game::PelnoFramework::SetDataFolder(options.dataDir);
   if (options.analyticsConsent) game::PelnoFramework::AnswerConsent(*options.analyticsConsent);

@@ -166,7 +166,8 @@ void RunFrames(benchmark::State& state, GlFixture& fixture, bool changing = fals
   const auto& stats = fixture.renderer->stats();
   state.counters["draw_calls"] = stats.drawCalls + stats.uiDrawCalls;
   state.counters["kept_canvases"] = stats.keptCanvases;
-  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["cpu_ms"] =
+      (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // A whole frame: the engine's update and the renderer, finished on the GPU.

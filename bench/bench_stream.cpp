@@ -54,13 +54,15 @@ struct BusyStream {
     services->AddComponent<game::Pelno>();
     stream = services->AddComponent<game::LSService>();
     auto* senders = services->AddComponent<game::SenderDataService>();
-    senders->senderData = {"game/senders/Senders.json", engine.assets().Load<game::SenderData>("game/senders/Senders.json")};
+    senders->senderData = {"game/senders/Senders.json",
+                           engine.assets().Load<game::SenderData>("game/senders/Senders.json")};
     services->SetActive(true);
 
     eng::SceneObject* canvas = scene->CreateObject("Canvas");
     canvas->AddComponent<eng::RectTransform>();
     canvas->AddComponent<eng::Canvas>();
-    chat = eng::Instantiate(*engine.assets().LoadTemplate("stream/ChatBox.json"), canvas)->GetComponent<game::CommentSpawner>();
+    chat = eng::Instantiate(*engine.assets().LoadTemplate("stream/ChatBox.json"), canvas)
+               ->GetComponent<game::CommentSpawner>();
     eng::SceneObject* emojiObject = canvas->CreateChild("Emojis");
     emojiObject->AddComponent<eng::RectTransform>();
     emojis = emojiObject->AddComponent<game::EmojiSpawner>();
@@ -84,8 +86,9 @@ struct BusyStream {
     chatMB = ResidentMB() - before;
     stream->BoostSpawner(1e6f, 2);
     for (int i = 0; i < kExtraTweens; ++i)
-      eng::Tweens::Value(eng::Ref<eng::Object>(), 0.0f, 1.0f, 1 + (i % 7) * 0.25f, [this](float v) { sink += v; })
-          .SetLoops(-1, eng::LoopType::Yoyo);
+      eng::Tweens::Value(eng::Ref<eng::Object>(), 0.0f, 1.0f, 1 + (i % 7) * 0.25f, [this](float v) {
+        sink += v;
+      }).SetLoops(-1, eng::LoopType::Yoyo);
   }
 
   static eng::EngineConfig Config() {

@@ -3,6 +3,7 @@
 // ns_per_item is nanoseconds per active tween per frame. Goals: ours at most
 // 8 ns, and at most 0.6 x tweeny's in the same run.
 #include <cstdint> // tweeny's full header needs it first
+
 #include <tweeny/tweeny.h>
 
 #include <benchmark/benchmark.h>

@@ -15,12 +15,14 @@ bool SameTable(const game::SaveTable& a, const game::SaveTable& b) {
   if (a.size() != b.size()) return false;
   for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
     if (ia->first != ib->first || ia->second.index() != ib->second.index()) return false;
-    const bool bothNan = std::visit([](const auto& x, const auto& y) {
-      if constexpr (std::is_floating_point_v<std::decay_t<decltype(x)>> &&
-                    std::is_floating_point_v<std::decay_t<decltype(y)>>)
-        return std::isnan(x) && std::isnan(y);
-      else return false;
-    }, ia->second, ib->second);
+    const bool bothNan = std::visit(
+        [](const auto& x, const auto& y) {
+          if constexpr (std::is_floating_point_v<std::decay_t<decltype(x)>> &&
+                        std::is_floating_point_v<std::decay_t<decltype(y)>>)
+            return std::isnan(x) && std::isnan(y);
+          else return false;
+        },
+        ia->second, ib->second);
     if (!bothNan && ia->second != ib->second) return false;
   }
   return true;

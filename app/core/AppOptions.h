@@ -6,15 +6,15 @@
 namespace app {
 
 struct AppOptions {
-  bool headless = false;      // no window, GPU or sound device; fixed 1/60 s steps as fast as the CPU allows
-  bool autoplay = false;      // a bot presses go-live, answers dialogs and confirms pop-ups
-  int stories = 3;            // with --autoplay: stories to play before quitting
-  int frames = 0;             // stop after this many frames; 0 = until the game quits (headless: a safety limit)
-  std::string contentDir;     // authored content; found beside the program when empty
-  std::string dataDir;        // the player's save folder; the per-user folder when empty
-  std::string screenshot;     // render `frames` frames, write the last as PNG, exit
+  bool headless = false;        // no window, GPU or sound device; fixed 1/60 s steps as fast as the CPU allows
+  bool autoplay = false;        // a bot presses go-live, answers dialogs and confirms pop-ups
+  int stories = 3;              // with --autoplay: stories to play before quitting
+  int frames = 0;               // stop after this many frames; 0 = until the game quits (headless: a safety limit)
+  std::string contentDir;       // authored content; found beside the program when empty
+  std::string dataDir;          // the player's save folder; the per-user folder when empty
+  std::string screenshot;       // render `frames` frames, write the last as PNG, exit
   std::optional<unsigned> seed; // seeds the global random generator
-  std::string scene;          // first scene to load instead of the boot scene
+  std::string scene;            // first scene to load instead of the boot scene
   std::optional<bool> analyticsConsent; // answers the first-run consent question ahead (headless runs)
 };
 

@@ -4,14 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Button.h"
 #include "game/core/GameService.h"
 #include "game/core/Pelno.h"
 #include "game/core/SceneService.h"
-#include "game/levels/LevelService.h"
-#include "engine/ui/Button.h"
 #include "game/dialogs/DialogAnswerButton.h"
 #include "game/dialogs/DialogPopupBase.h"
 #include "game/dialogs/ResultEventPopup.h"
+#include "game/levels/LevelService.h"
 #include "game/story/LSEventService.h"
 #include "game/stream/GoLiveButtonHandler.h"
 #include "game/ui/CharacterSelectionMenu.h"
@@ -24,7 +24,7 @@
 
 namespace app {
 namespace {
-constexpr int kThinkFrames = 30;          // half a second between the bot's actions
+constexpr int kThinkFrames = 30;           // half a second between the bot's actions
 constexpr float kKindAnswerChance = 0.75f; // how often the bot picks a positive answer
 constexpr double kStartPatience = 5;       // seconds live before the bot starts the story itself
 
@@ -47,17 +47,17 @@ void AutoplayBot::Step() {
   auto* gameService = game::Pelno::FindService<game::GameService>();
   if (!gameService) return;
   switch (gameService->CurrentGameState()) {
-  case game::GameState::Playing:
-    PlayStory();
-    break;
-  case game::GameState::Won:
-  case game::GameState::Failed:
-    if (storyStarted_) FinishStory(gameService->CurrentGameState() == game::GameState::Won);
-    else LeaveEndOfStoryPopup();
-    break;
-  default:
-    if (!PickCharacter() && !AnswerStoryOffer()) GoLive();
-    break;
+    case game::GameState::Playing:
+      PlayStory();
+      break;
+    case game::GameState::Won:
+    case game::GameState::Failed:
+      if (storyStarted_) FinishStory(gameService->CurrentGameState() == game::GameState::Won);
+      else LeaveEndOfStoryPopup();
+      break;
+    default:
+      if (!PickCharacter() && !AnswerStoryOffer()) GoLive();
+      break;
   }
 }
 

@@ -47,14 +47,22 @@ std::vector<float> AudioClip::Synthesize(int rate) const {
     const float p = float(phase - std::floor(phase));
     float s = 0;
     switch (waveform) {
-    case Waveform::Sine: s = std::sin(p * 6.2831853f); break;
-    case Waveform::Square: s = p < 0.5f ? 1.0f : -1.0f; break;
-    case Waveform::Triangle: s = 4 * std::abs(p - 0.5f) - 1; break;
-    case Waveform::Saw: s = 2 * p - 1; break;
-    case Waveform::Noise:
-      noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
-      s = float(noise) / 2147483648.0f - 1;
-      break;
+      case Waveform::Sine:
+        s = std::sin(p * 6.2831853f);
+        break;
+      case Waveform::Square:
+        s = p < 0.5f ? 1.0f : -1.0f;
+        break;
+      case Waveform::Triangle:
+        s = 4 * std::abs(p - 0.5f) - 1;
+        break;
+      case Waveform::Saw:
+        s = 2 * p - 1;
+        break;
+      case Waveform::Noise:
+        noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+        s = float(noise) / 2147483648.0f - 1;
+        break;
     }
     float env = 1;
     if (attack > 0 && t < attack) env = t / attack;

@@ -28,12 +28,12 @@ public:
 
   // Synthesised clips (ignored for WAV files).
   Waveform waveform = Waveform::Sine;
-  float frequency = 440;     ///< Start pitch in hertz. [20..20000]
-  float endFrequency = -1;   ///< End pitch in hertz for a sweep; < 0 = no sweep.
-  float length = 0.1f;       ///< Seconds. [>= 0]
-  float volume = 0.8f;       ///< Peak amplitude. [0..1]
-  float attack = 0.005f;     ///< Fade-in seconds. [>= 0]
-  float release = 0.05f;     ///< Fade-out seconds at the end. [>= 0]
+  float frequency = 440;   ///< Start pitch in hertz. [20..20000]
+  float endFrequency = -1; ///< End pitch in hertz for a sweep; < 0 = no sweep.
+  float length = 0.1f;     ///< Seconds. [>= 0]
+  float volume = 0.8f;     ///< Peak amplitude. [0..1]
+  float attack = 0.005f;   ///< Fade-in seconds. [>= 0]
+  float release = 0.05f;   ///< Fade-out seconds at the end. [>= 0]
 
   float lengthSeconds() const { return length > 0 ? length : 0.0f; }
   bool isFile() const { return !filePath_.empty(); }
@@ -60,8 +60,9 @@ private:
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::Waveform, {{eng::Waveform::Sine, "Sine"},
-                               {eng::Waveform::Square, "Square"},
-                               {eng::Waveform::Triangle, "Triangle"},
-                               {eng::Waveform::Saw, "Saw"},
-                               {eng::Waveform::Noise, "Noise"}});
+ENG_ENUM_NAMES(eng::Waveform,
+               {{eng::Waveform::Sine, "Sine"},
+                {eng::Waveform::Square, "Square"},
+                {eng::Waveform::Triangle, "Triangle"},
+                {eng::Waveform::Saw, "Saw"},
+                {eng::Waveform::Noise, "Noise"}});

@@ -15,9 +15,9 @@ class AudioMixerGroup : public DataAsset {
 public:
   ENG_TYPE(AudioMixerGroup)
 
-  std::string name;                  ///< Key of a group made in code (asset path otherwise).
-  float volume = 1;                  ///< Linear gain. [0..1]
-  AssetRef<AudioMixerGroup> parent;  ///< The bus this one feeds; none = the master.
+  std::string name;                 ///< Key of a group made in code (asset path otherwise).
+  float volume = 1;                 ///< Linear gain. [0..1]
+  AssetRef<AudioMixerGroup> parent; ///< The bus this one feeds; none = the master.
 
   const std::string& key() const { return assetPath().empty() ? name : assetPath(); }
 };

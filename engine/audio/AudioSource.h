@@ -25,11 +25,11 @@ public:
   AudioSource();
 
   AssetRef<AudioClip> clip;
-  float volume = 1;          ///< Linear gain. [0..1]
-  float pitch = 1;           ///< Playback rate. [0.01..3]
+  float volume = 1; ///< Linear gain. [0..1]
+  float pitch = 1;  ///< Playback rate. [0.01..3]
   bool loop = false;
   bool mute = false;
-  bool playOnAwake = false;  ///< Play when it first becomes enabled.
+  bool playOnAwake = false;                        ///< Play when it first becomes enabled.
   AssetRef<AudioMixerGroup> outputAudioMixerGroup; ///< None = straight to the master.
 
   void SetClip(std::shared_ptr<const AudioClip> c) { clip = AssetRef<AudioClip>(std::move(c)); }

@@ -93,7 +93,8 @@ void AudioSystem::Step(float dt) {
   if (!transition_.to.empty()) {
     transition_.elapsed += std::max(dt, 0.0f);
     const float k = transition_.duration > 0 ? std::min(1.0f, transition_.elapsed / transition_.duration) : 1.0f;
-    for (const auto& [key, to] : transition_.to) volumes_[key] = transition_.from[key] + (to - transition_.from[key]) * k;
+    for (const auto& [key, to] : transition_.to)
+      volumes_[key] = transition_.from[key] + (to - transition_.from[key]) * k;
     if (k >= 1) transition_ = {};
   }
   backend_->Advance(std::max(dt, 0.0f));

@@ -10,12 +10,14 @@ namespace eng::Tweens {
 
 inline Tween Volume(AudioSource& source, float end, float duration) {
   AudioSource* s = &source;
-  return To(Ref<Object>(s), [s] { return s->volume; }, [s](float v) { s->volume = v; }, end, duration);
+  return To(
+      Ref<Object>(s), [s] { return s->volume; }, [s](float v) { s->volume = v; }, end, duration);
 }
 
 inline Tween Pitch(AudioSource& source, float end, float duration) {
   AudioSource* s = &source;
-  return To(Ref<Object>(s), [s] { return s->pitch; }, [s](float v) { s->pitch = v; }, end, duration);
+  return To(
+      Ref<Object>(s), [s] { return s->pitch; }, [s](float v) { s->pitch = v; }, end, duration);
 }
 
 } // namespace eng::Tweens

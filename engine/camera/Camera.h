@@ -46,11 +46,11 @@ public:
   float orthographicSize = 5.0f; ///< Half the view height in world units (orthographic). [> 0]
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1}; ///< Clear colour for SolidColor.
-  float depth = 0;             ///< Draw order of base cameras: lower draws first.
+  float depth = 0;                               ///< Draw order of base cameras: lower draws first.
   CameraRenderType renderType = CameraRenderType::Base;
   std::vector<Ref<Camera>> overlayStack; ///< Overlay cameras drawn over this one, in order.
-  int cullingMask = -1;        ///< Bit per object layer; -1 sees every layer.
-  glm::vec4 rect{0, 0, 1, 1};  ///< Viewport: x, y, width, height as fractions of the target. [0, 1]
+  int cullingMask = -1;                  ///< Bit per object layer; -1 sees every layer.
+  glm::vec4 rect{0, 0, 1, 1};            ///< Viewport: x, y, width, height as fractions of the target. [0, 1]
   AssetRef<RenderTexture> targetTexture; ///< Draw into this instead of the screen.
 
   static Camera* main();
@@ -60,13 +60,13 @@ public:
   glm::vec2 pixelSize() const; // the viewport part of it
   float aspect() const;
 
-  glm::mat4 ViewMatrix() const;                 // world -> view (GL convention, looking down -Z)
-  glm::mat4 ProjectionMatrix() const;           // with this camera's aspect
+  glm::mat4 ViewMatrix() const;       // world -> view (GL convention, looking down -Z)
+  glm::mat4 ProjectionMatrix() const; // with this camera's aspect
   glm::mat4 ProjectionMatrix(float aspect) const;
 
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const; // x, y in 0..1
-  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const; // z = distance in front
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;  // z = distance in front
   Ray ScreenPointToRay(const glm::vec2& screen) const;
 
   bool Sees(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
@@ -82,9 +82,10 @@ private:
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::CameraClear, {{eng::CameraClear::Skybox, "Skybox"},
-                                  {eng::CameraClear::SolidColor, "SolidColor"},
-                                  {eng::CameraClear::DepthOnly, "DepthOnly"},
-                                  {eng::CameraClear::Nothing, "Nothing"}});
-ENG_ENUM_NAMES(eng::CameraRenderType, {{eng::CameraRenderType::Base, "Base"},
-                                       {eng::CameraRenderType::Overlay, "Overlay"}});
+ENG_ENUM_NAMES(eng::CameraClear,
+               {{eng::CameraClear::Skybox, "Skybox"},
+                {eng::CameraClear::SolidColor, "SolidColor"},
+                {eng::CameraClear::DepthOnly, "DepthOnly"},
+                {eng::CameraClear::Nothing, "Nothing"}});
+ENG_ENUM_NAMES(eng::CameraRenderType,
+               {{eng::CameraRenderType::Base, "Base"}, {eng::CameraRenderType::Overlay, "Overlay"}});

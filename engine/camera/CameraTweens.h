@@ -8,8 +8,12 @@ namespace eng::Tweens {
 
 inline Tween FieldOfView(Camera& camera, float endDegrees, float duration) {
   Ref<Camera> ref(&camera);
-  return To(Ref<Object>(&camera), [ref] { return ref ? ref->fieldOfView : 0.0f; },
-            [ref](float v) { if (ref) ref->fieldOfView = v; }, endDegrees, duration);
+  return To(
+      Ref<Object>(&camera), [ref] { return ref ? ref->fieldOfView : 0.0f; },
+      [ref](float v) {
+        if (ref) ref->fieldOfView = v;
+      },
+      endDegrees, duration);
 }
 
 } // namespace eng::Tweens

@@ -1,7 +1,7 @@
 #include "engine/core/Assets.h"
 
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -149,7 +149,9 @@ std::shared_ptr<DataAsset> Assets::FromJson(const Json& json, LoadContext& ctx) 
   return asset;
 }
 
-void Assets::RegisterLoader(std::string extension, Loader loader) { loaders_[std::move(extension)] = std::move(loader); }
+void Assets::RegisterLoader(std::string extension, Loader loader) {
+  loaders_[std::move(extension)] = std::move(loader);
+}
 
 void Assets::Clear() { cache_.clear(); }
 

@@ -45,8 +45,7 @@ public:
 };
 
 // A field that names an asset by path; the asset is loaded when read.
-template <class T>
-class AssetRef {
+template <class T> class AssetRef {
 public:
   AssetRef() = default;
   AssetRef(std::string path, std::shared_ptr<const T> asset) : path_(std::move(path)), asset_(std::move(asset)) {}
@@ -119,15 +118,15 @@ template <class T> std::shared_ptr<const T> Assets::Load(std::string_view path) 
 #define ENG_ASSET_LOADER_CAT2(a, b) a##b
 #define ENG_ASSET_LOADER_CAT(a, b) ENG_ASSET_LOADER_CAT2(a, b)
 // In one .cpp: ENG_ASSET_LOADER(".wav", [](const std::string& full, const std::string& path) {...});
-#define ENG_ASSET_LOADER(extension, loader) \
-  static const bool ENG_ASSET_LOADER_CAT(eng_asset_loader_, __LINE__) = ::eng::Assets::RegisterDefaultLoader(extension, loader)
+#define ENG_ASSET_LOADER(extension, loader)                             \
+  static const bool ENG_ASSET_LOADER_CAT(eng_asset_loader_, __LINE__) = \
+      ::eng::Assets::RegisterDefaultLoader(extension, loader)
 
 namespace detail {
 std::shared_ptr<const DataAsset> LoadAssetForField(std::string_view path, LoadContext& ctx);
 }
 
-template <class T>
-struct FieldCodec<AssetRef<T>> {
+template <class T> struct FieldCodec<AssetRef<T>> {
   static bool Read(const Json& v, AssetRef<T>& out, LoadContext& ctx) {
     if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
       out = {};

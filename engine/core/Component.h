@@ -54,8 +54,7 @@ public:
   void StopAllRoutines();
 
   // Subscribes for the component's lifetime.
-  template <class... A, class F>
-  void Listen(Event<A...>& event, F&& handler) {
+  template <class... A, class F> void Listen(Event<A...>& event, F&& handler) {
     connections_.push_back(event.Subscribe(std::forward<F>(handler)));
   }
   void Track(Connection connection) { connections_.push_back(std::move(connection)); }

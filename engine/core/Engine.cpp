@@ -1,8 +1,8 @@
 #include "engine/core/Engine.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <exception>
-#include <fmt/format.h>
 
 #include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
@@ -52,20 +52,20 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return current; }
 
 void Engine::Frame(float unscaledDelta) {
-  RunHooks(Phase::Input);            // 1
-  Time::Advance(unscaledDelta);      // 2
-  RunStarts();                       // 3
-  RunUpdates(false);                 // 4
-  scheduler_.RunDue();               // 5
-  RunHooks(Phase::Tweens);           // 6
-  RunUpdates(true);                  // 7
+  RunHooks(Phase::Input);       // 1
+  Time::Advance(unscaledDelta); // 2
+  RunStarts();                  // 3
+  RunUpdates(false);            // 4
+  scheduler_.RunDue();          // 5
+  RunHooks(Phase::Tweens);      // 6
+  RunUpdates(true);             // 7
   RunHooks(Phase::Late);
-  scenes_->Step();                   // 8
-  RunHooks(Phase::Render);           // 9
+  scenes_->Step();         // 8
+  RunHooks(Phase::Render); // 9
   ++renderedFrames_;
-  scheduler_.RunEndOfFrame();        // 10
+  scheduler_.RunEndOfFrame(); // 10
   RunHooks(Phase::EndOfFrame);
-  RunDestroys();                     // 11
+  RunDestroys(); // 11
 }
 
 void Engine::RunFrames(int frames, float step) {
@@ -217,10 +217,12 @@ void Engine::DestroyImmediate(Component* c) {
 
 void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
   std::vector<Ref<Component>> all;
-  scenes_->ForEachObject([&](SceneObject& o) {
-    for (auto& c : o.components()) all.emplace_back(c.get());
-    return true;
-  }, true);
+  scenes_->ForEachObject(
+      [&](SceneObject& o) {
+        for (auto& c : o.components()) all.emplace_back(c.get());
+        return true;
+      },
+      true);
   for (auto& ref : all)
     if (Component* c = ref.Get()) fn(*c);
 }

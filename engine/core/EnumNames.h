@@ -11,8 +11,7 @@
 
 namespace eng {
 
-template <class E>
-struct EnumNames {
+template <class E> struct EnumNames {
   static constexpr std::pair<E, const char*>* table = nullptr;
   static constexpr int count = 0;
   static std::optional<E> Parse(std::string_view) { return std::nullopt; }
@@ -21,18 +20,17 @@ struct EnumNames {
 
 } // namespace eng
 
-#define ENG_ENUM_NAMES(E, ...)                                                     \
-  template <>                                                                       \
-  struct eng::EnumNames<E> {                                                        \
-    static constexpr std::pair<E, const char*> items[] = __VA_ARGS__;               \
-    static std::optional<E> Parse(std::string_view name) {                          \
-      for (const auto& [value, text] : items)                                       \
-        if (name == text) return value;                                             \
-      return std::nullopt;                                                          \
-    }                                                                               \
-    static const char* Name(E v) {                                                  \
-      for (const auto& [value, text] : items)                                       \
-        if (value == v) return text;                                                \
-      return nullptr;                                                               \
-    }                                                                               \
+#define ENG_ENUM_NAMES(E, ...)                                        \
+  template <> struct eng::EnumNames<E> {                              \
+    static constexpr std::pair<E, const char*> items[] = __VA_ARGS__; \
+    static std::optional<E> Parse(std::string_view name) {            \
+      for (const auto& [value, text] : items)                         \
+        if (name == text) return value;                               \
+      return std::nullopt;                                            \
+    }                                                                 \
+    static const char* Name(E v) {                                    \
+      for (const auto& [value, text] : items)                         \
+        if (value == v) return text;                                  \
+      return nullptr;                                                 \
+    }                                                                 \
   }

@@ -57,7 +57,10 @@ public:
   ScopedConnection(Connection c) : c_(std::move(c)) {}
   ScopedConnection(ScopedConnection&& o) noexcept : c_(std::exchange(o.c_, {})) {}
   ScopedConnection& operator=(ScopedConnection&& o) noexcept {
-    if (this != &o) { c_.Disconnect(); c_ = std::exchange(o.c_, {}); }
+    if (this != &o) {
+      c_.Disconnect();
+      c_ = std::exchange(o.c_, {});
+    }
     return *this;
   }
   ~ScopedConnection() { c_.Disconnect(); }
@@ -68,8 +71,7 @@ private:
   Connection c_;
 };
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
   using Handler = std::function<void(Args...)>;
 

@@ -23,8 +23,7 @@ struct FieldInfo;
 template <class T> class Fields;
 using Json = nlohmann::json;
 
-template <class T, class = void>
-struct FieldCodec; // no codec: the field's type is not serialisable
+template <class T, class = void> struct FieldCodec; // no codec: the field's type is not serialisable
 
 namespace detail {
 bool ReadNumberArray(const Json& v, float* out, int n, LoadContext& ctx, const char* what);
@@ -40,8 +39,7 @@ void WriteStruct(const std::vector<FieldInfo>& fields, const void* self, Json& o
 void RemapStruct(const std::vector<FieldInfo>& fields, void* self, const CloneMap& map);
 } // namespace detail
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
   static bool Read(const Json& v, bool& out, LoadContext& ctx) {
     if (!v.is_boolean()) return detail::ReportType(ctx, "true or false", v), false;
     out = v.get<bool>();
@@ -51,8 +49,7 @@ struct FieldCodec<bool> {
   static void Remap(bool&, const CloneMap&) {}
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& v, T& out, LoadContext& ctx) {
     if constexpr (std::is_integral_v<T>) {
       if (!v.is_number_integer()) return detail::ReportType(ctx, "a whole number", v), false;
@@ -66,8 +63,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
   static void Remap(T&, const CloneMap&) {}
 };
 
-template <>
-struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> {
   static bool Read(const Json& v, std::string& out, LoadContext& ctx) {
     if (!v.is_string()) return detail::ReportType(ctx, "a text", v), false;
     out = v.get<std::string>();
@@ -77,8 +73,7 @@ struct FieldCodec<std::string> {
   static void Remap(std::string&, const CloneMap&) {}
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool Read(const Json& v, T& out, LoadContext& ctx) {
     if (v.is_number_integer()) {
       out = static_cast<T>(v.get<long long>());
@@ -100,8 +95,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Remap(T&, const CloneMap&) {}
 };
 
-template <int N, class V>
-struct VectorCodec {
+template <int N, class V> struct VectorCodec {
   static bool Read(const Json& v, V& out, LoadContext& ctx) {
     float tmp[4] = {0, 0, 0, 0};
     if (!detail::ReadNumberArray(v, tmp, N, ctx, "a list of numbers")) return false;
@@ -119,23 +113,20 @@ template <> struct FieldCodec<glm::vec3> : VectorCodec<3, glm::vec3> {};
 template <> struct FieldCodec<glm::vec4> : VectorCodec<4, glm::vec4> {};
 
 // Rotations are authored as Euler angles in degrees: [x, y, z].
-template <>
-struct FieldCodec<glm::quat> {
+template <> struct FieldCodec<glm::quat> {
   static bool Read(const Json& v, glm::quat& out, LoadContext& ctx);
   static void Write(const glm::quat& v, Json& out);
   static void Remap(glm::quat&, const CloneMap&) {}
 };
 
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-template <>
-struct FieldCodec<Color> {
+template <> struct FieldCodec<Color> {
   static bool Read(const Json& v, Color& out, LoadContext& ctx);
   static void Write(const Color& v, Json& out);
   static void Remap(Color&, const CloneMap&) {}
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
+template <class T> struct FieldCodec<std::vector<T>> {
   static bool Read(const Json& v, std::vector<T>& out, LoadContext& ctx) {
     if (!v.is_array()) return detail::ReportType(ctx, "a list", v), false;
     std::vector<T> items;
@@ -164,8 +155,7 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-template <class T>
-struct FieldCodec<std::map<std::string, T>> {
+template <class T> struct FieldCodec<std::map<std::string, T>> {
   static bool Read(const Json& v, std::map<std::string, T>& out, LoadContext& ctx) {
     if (!v.is_object()) return detail::ReportType(ctx, "an object", v), false;
     std::map<std::string, T> items;
@@ -190,8 +180,7 @@ struct FieldCodec<std::map<std::string, T>> {
 };
 
 // A reference to an object or component of the same file.
-template <class T>
-struct FieldCodec<Ref<T>> {
+template <class T> struct FieldCodec<Ref<T>> {
   static Object* Pick(SceneObject* o, std::string_view typeName);
   static bool Read(const Json& v, Ref<T>& out, LoadContext& ctx) {
     Object* target = nullptr;
@@ -206,21 +195,21 @@ struct FieldCodec<Ref<T>> {
 };
 
 // A plain struct that declares `static void Reflect(eng::Fields<S>&)`.
-template <class S>
-struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && !std::is_base_of_v<Object, S> &&
-                                      requires(Fields<S>& f) { S::Reflect(f); }>> {
-  static const std::vector<FieldInfo>& List() {
-    static const std::vector<FieldInfo> list = [] {
-      std::vector<FieldInfo> v;
-      Fields<S> builder(v);
-      S::Reflect(builder);
-      return v;
-    }();
-    return list;
-  }
-  static bool Read(const Json& v, S& out, LoadContext& ctx) { return detail::ReadStruct(List(), &out, v, ctx); }
-  static void Write(const S& v, Json& out) { detail::WriteStruct(List(), &v, out); }
-  static void Remap(S& v, const CloneMap& map) { detail::RemapStruct(List(), &v, map); }
-};
+template <class S> struct FieldCodec < S,
+    std::enable_if_t < std::is_class_v<S> && !std::is_base_of_v<Object, S> && requires(Fields<S> & f) {
+  S::Reflect(f);
+} >> {static const std::vector<FieldInfo> & List(){static const std::vector<FieldInfo> list = [] {
+        std::vector<FieldInfo> v;
+        Fields<S> builder(v);
+        S::Reflect(builder);
+        return v;
+      }();
+return list;
+}
+static bool Read(const Json& v, S& out, LoadContext& ctx) { return detail::ReadStruct(List(), &out, v, ctx); }
+static void Write(const S& v, Json& out) { detail::WriteStruct(List(), &v, out); }
+static void Remap(S& v, const CloneMap& map) { detail::RemapStruct(List(), &v, map); }
+}
+;
 
 } // namespace eng

@@ -1,9 +1,9 @@
 #include "engine/core/Format.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fmt/format.h>
 
 namespace eng::fmtnum {
 namespace {

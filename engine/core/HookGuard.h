@@ -1,16 +1,15 @@
 #pragma once
 // No error escapes a component hook: an exception is logged with the hook,
 // the component's type and its object's name, and the frame goes on.
-#include <exception>
 #include <fmt/format.h>
+#include <exception>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
 namespace eng::detail {
 
-template <class F>
-void GuardedHook(const Component& c, const char* hook, F&& f) {
+template <class F> void GuardedHook(const Component& c, const char* hook, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {

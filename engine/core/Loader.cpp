@@ -10,8 +10,8 @@
 namespace eng {
 namespace {
 
-const char* const kNodeKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation",
-                                 "scale", "rect", "components", "children", "template"};
+const char* const kNodeKeys[] = {"name",     "id",    "tag",  "layer",      "active",   "position",
+                                 "rotation", "scale", "rect", "components", "children", "template"};
 
 bool IsNodeKey(const std::string& key) {
   for (const char* k : kNodeKeys)
@@ -19,8 +19,7 @@ bool IsNodeKey(const std::string& key) {
   return false;
 }
 
-template <class T>
-void ReadInto(const Json& node, const char* key, T& out, LoadContext& ctx) {
+template <class T> void ReadInto(const Json& node, const char* key, T& out, LoadContext& ctx) {
   auto it = node.find(key);
   if (it == node.end()) return;
   LoadPlace place(ctx, key);
@@ -145,8 +144,7 @@ void ObjectBuilder::ApplyNode(SceneObject& object, const Json& node, const std::
   AddComponentsOf(object, node, path, fromTemplate);
 }
 
-void ObjectBuilder::AddComponentsOf(SceneObject& object, const Json& node, const std::string& path,
-                                    bool fromTemplate) {
+void ObjectBuilder::AddComponentsOf(SceneObject& object, const Json& node, const std::string& path, bool fromTemplate) {
   auto it = node.find("components");
   if (it == node.end()) return;
   if (!it->is_array()) {
@@ -264,8 +262,8 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneMap& map, std
   for (const auto& c : src.components()) {
     const TypeInfo* info = TypeRegistry::Get().Find(c->TypeName());
     if (!info || !info->makeComponent) {
-      Log::Error(fmt::format("Instantiate: component '{}' on '{}' is not registered and was not copied",
-                             c->TypeName(), src.name));
+      Log::Error(fmt::format("Instantiate: component '{}' on '{}' is not registered and was not copied", c->TypeName(),
+                             src.name));
       continue;
     }
     auto copy = info->makeComponent();

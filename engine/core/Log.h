@@ -42,7 +42,7 @@ public:
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<LogLine>& Lines() const { return lines_; }
-  bool Contains(std::string_view text) const;           // any line containing text
+  bool Contains(std::string_view text) const;            // any line containing text
   bool Has(LogLevel level, std::string_view text) const; // a line exactly equal to text
   int Count(LogLevel level) const;
   void Clear() { lines_.clear(); }

@@ -37,14 +37,13 @@ private:
   std::uint64_t id_;
 };
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* object) : ptr_(object), life_(object ? object->Life() : nullptr) {}
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : ptr_(other.Get()), life_(ptr_ ? other.Life() : nullptr) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& other)
+      : ptr_(other.Get()), life_(ptr_ ? other.Life() : nullptr) {}
 
   T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
@@ -52,12 +51,14 @@ public:
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
-  void Reset() { ptr_ = nullptr; life_.reset(); }
+  void Reset() {
+    ptr_ = nullptr;
+    life_.reset();
+  }
   const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
   // Casts to a derived type; null when the object is not one.
-  template <class U>
-  Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
+  template <class U> Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
 
 private:
   T* ptr_ = nullptr;

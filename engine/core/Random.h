@@ -19,9 +19,9 @@ public:
   static State GetState();
   static void SetState(const State& state);
 
-  static int Range(int minInclusive, int maxExclusive);      // max <= min gives min
+  static int Range(int minInclusive, int maxExclusive); // max <= min gives min
   static float Range(float minInclusive, float maxInclusive);
-  static float Value();                                      // [0, 1]
+  static float Value(); // [0, 1]
   static glm::vec2 InsideUnitCircle();
   static std::uint32_t NextU32();
 };

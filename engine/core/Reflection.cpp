@@ -1,7 +1,7 @@
 #include "engine/core/Reflection.h"
 
-#include <cstdio>
 #include <fmt/format.h>
+#include <cstdio>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -166,7 +166,8 @@ bool ReadRefTarget(const Json& v, LoadContext& ctx, Object*& out,
   }
   out = pick(it->second, type);
   if (!out) {
-    ctx.Error(fmt::format("object '{}' has no {}", id, type.empty() ? "component of the field's type" : "'" + type + "'"));
+    ctx.Error(
+        fmt::format("object '{}' has no {}", id, type.empty() ? "component of the field's type" : "'" + type + "'"));
     return false;
   }
   return true;

@@ -85,8 +85,8 @@ struct TypeInfo {
   const TypeInfo* base = nullptr; // linked by the registry on lookup
   std::vector<FieldInfo> fields;
   std::function<std::unique_ptr<Component>()> makeComponent; // null unless a concrete component
-  std::function<std::shared_ptr<DataAsset>()> makeAsset;      // null unless a concrete data asset
-  std::function<void*(Object*)> self; // Object* -> pointer to this type
+  std::function<std::shared_ptr<DataAsset>()> makeAsset;     // null unless a concrete data asset
+  std::function<void*(Object*)> self;                        // Object* -> pointer to this type
 
   const FieldInfo* FindField(std::string_view field) const; // searches bases too
   bool IsA(std::string_view typeName) const;
@@ -118,13 +118,11 @@ void CopyFields(const TypeInfo& info, Object& dst, const Object& src, const Clon
 
 namespace eng {
 
-template <class T>
-class Fields {
+template <class T> class Fields {
 public:
   explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
 
-  template <class M, class C>
-  Fields& operator()(const char* name, M C::*member) {
+  template <class M, class C> Fields& operator()(const char* name, M C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
     FieldInfo f;
     f.name = name;
@@ -154,8 +152,7 @@ template <class B> constexpr const char* BaseName() {
 }
 
 namespace detail {
-template <class T>
-struct Registrar {
+template <class T> struct Registrar {
   Registrar(const char* name, const char* baseName) {
     TypeInfo& info = TypeRegistry::Get().Add(name);
     info.baseName = baseName;
@@ -175,31 +172,29 @@ struct Registrar {
 } // namespace eng
 
 // In the class body: the type's name and its Reflect declaration.
-#define ENG_TYPE(T)                                                  \
-  static constexpr const char* kTypeName = #T;                       \
-  const char* TypeName() const override { return kTypeName; }       \
+#define ENG_TYPE(T)                                           \
+  static constexpr const char* kTypeName = #T;                \
+  const char* TypeName() const override { return kTypeName; } \
   static void Reflect(::eng::Fields<T>& f);
 
 // In one .cpp, inside T's namespace: registers T and opens the body of
 // T::Reflect. Static registration order across files is not fixed, so a type
 // keeps its base's name and the registry links bases on the first lookup.
-#define ENG_REFLECT(T, Base)                                                       \
+#define ENG_REFLECT(T, Base)                                                               \
   static const ::eng::detail::Registrar<T> eng_registrar_##T(#T, ::eng::BaseName<Base>()); \
   void T::Reflect([[maybe_unused]] ::eng::Fields<T>& f)
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 namespace eng {
-template <class T>
-Object* FieldCodec<Ref<T>>::Pick(SceneObject* o, std::string_view typeName) {
+template <class T> Object* FieldCodec<Ref<T>>::Pick(SceneObject* o, std::string_view typeName) {
   if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
     if (typeName.empty()) return o;
   }
   if constexpr (std::is_base_of_v<Component, T> || std::is_same_v<T, Object>) {
     for (const auto& c : o->components())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && (typeName.empty() || detail::ComponentIsA(*c, typeName)))
-        return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && (typeName.empty() || detail::ComponentIsA(*c, typeName))) return t;
   }
   return nullptr;
 }

@@ -1,7 +1,7 @@
 #include "engine/core/SceneManager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Loader.h"
@@ -35,8 +35,7 @@ void LoadAwaiter::await_suspend(std::coroutine_handle<> h) {
 
 // ---- SceneManager ----------------------------------------------------------------
 
-SceneManager::SceneManager(Engine& engine)
-    : engine_(engine), persistent_(std::make_unique<Scene>(kPersistentName, 0)) {
+SceneManager::SceneManager(Engine& engine) : engine_(engine), persistent_(std::make_unique<Scene>(kPersistentName, 0)) {
   persistent_->loaded_ = true;
 }
 
@@ -124,7 +123,8 @@ std::shared_ptr<LoadOperation> SceneManager::UnloadSceneAsync(std::string_view p
 std::shared_ptr<LoadOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
   auto op = std::make_shared<LoadOperation>();
   op->unload_ = true;
-  const bool known = scene && std::any_of(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
+  const bool known =
+      scene && std::any_of(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
   if (!known) {
     Log::Error("Unload: the scene is not loaded");
     op->Complete(true);
@@ -207,7 +207,10 @@ std::unique_ptr<Scene> SceneManager::TakeScene(Scene* scene) {
   if (active_ == scene) {
     active_ = nullptr;
     for (auto& s : scenes_)
-      if (s->isLoaded()) { active_ = s.get(); break; }
+      if (s->isLoaded()) {
+        active_ = s.get();
+        break;
+      }
   }
   return owned;
 }

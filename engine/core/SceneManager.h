@@ -88,7 +88,7 @@ public:
   // An empty scene made in code, loaded at once.
   Scene* CreateScene(std::string name);
 
-  bool IsOpen(std::string_view pathOrName) const; // loaded, by name or path
+  bool IsOpen(std::string_view pathOrName) const;     // loaded, by name or path
   Scene* GetScene(std::string_view pathOrName) const; // loaded or loading
   Scene* GetSceneByName(std::string_view name) const;
   Scene* GetSceneByPath(std::string_view path) const;
@@ -128,21 +128,28 @@ private:
 
 template <class T> T* SceneManager::FindObjectOfType(bool includeInactive) const {
   T* found = nullptr;
-  ForEachObject([&](SceneObject& o) {
-    for (const auto& c : o.components())
-      if (auto* t = dynamic_cast<T*>(c.get())) { found = t; return false; }
-    return true;
-  }, includeInactive);
+  ForEachObject(
+      [&](SceneObject& o) {
+        for (const auto& c : o.components())
+          if (auto* t = dynamic_cast<T*>(c.get())) {
+            found = t;
+            return false;
+          }
+        return true;
+      },
+      includeInactive);
   return found;
 }
 
 template <class T> std::vector<T*> SceneManager::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  ForEachObject([&](SceneObject& o) {
-    for (const auto& c : o.components())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return true;
-  }, includeInactive);
+  ForEachObject(
+      [&](SceneObject& o) {
+        for (const auto& c : o.components())
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return true;
+      },
+      includeInactive);
   return out;
 }
 

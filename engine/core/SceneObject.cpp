@@ -182,7 +182,10 @@ SceneObject* SceneObject::Find(std::string_view path) const {
     const std::string_view part = path.substr(0, slash);
     const SceneObject* next = nullptr;
     for (const auto& child : current->children_)
-      if (child->name == part) { next = child.get(); break; }
+      if (child->name == part) {
+        next = child.get();
+        break;
+      }
     if (!next) return nullptr;
     current = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

@@ -66,7 +66,7 @@ public:
   bool destroying() const { return destroying_; }
 
   // Engine side: loaders build trees without running hooks, then activate.
-  void ActivationChanged(bool nowActive); // runs hooks down the tree
+  void ActivationChanged(bool nowActive);              // runs hooks down the tree
   void AdoptChild(std::unique_ptr<SceneObject> child); // appends, no hooks
   void SetActiveSilently(bool active) { activeSelf_ = active; }
   // Moves a root object (and its tree) to another scene; a child is detached first.

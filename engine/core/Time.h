@@ -10,8 +10,8 @@ class Time {
 public:
   static float deltaTime() { return delta_; }
   static float unscaledDeltaTime() { return unscaledDelta_; }
-  static double time() { return time_; }                  // scaled seconds since start
-  static double unscaledTime() { return unscaledTime_; }  // real seconds since start
+  static double time() { return time_; }                 // scaled seconds since start
+  static double unscaledTime() { return unscaledTime_; } // real seconds since start
   static float timeScale() { return timeScale_; }
   static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   static std::int64_t frameCount() { return frameCount_; }

@@ -5,17 +5,27 @@
 
 namespace eng {
 
-enum class HapticType { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact,
-                        SoftImpact };
+enum class HapticType {
+  Selection,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact,
+  RigidImpact,
+  SoftImpact
+};
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::HapticType, {{eng::HapticType::Selection, "Selection"},
-                                 {eng::HapticType::Success, "Success"},
-                                 {eng::HapticType::Warning, "Warning"},
-                                 {eng::HapticType::Failure, "Failure"},
-                                 {eng::HapticType::LightImpact, "LightImpact"},
-                                 {eng::HapticType::MediumImpact, "MediumImpact"},
-                                 {eng::HapticType::HeavyImpact, "HeavyImpact"},
-                                 {eng::HapticType::RigidImpact, "RigidImpact"},
-                                 {eng::HapticType::SoftImpact, "SoftImpact"}});
+ENG_ENUM_NAMES(eng::HapticType,
+               {{eng::HapticType::Selection, "Selection"},
+                {eng::HapticType::Success, "Success"},
+                {eng::HapticType::Warning, "Warning"},
+                {eng::HapticType::Failure, "Failure"},
+                {eng::HapticType::LightImpact, "LightImpact"},
+                {eng::HapticType::MediumImpact, "MediumImpact"},
+                {eng::HapticType::HeavyImpact, "HeavyImpact"},
+                {eng::HapticType::RigidImpact, "RigidImpact"},
+                {eng::HapticType::SoftImpact, "SoftImpact"}});

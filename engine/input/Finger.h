@@ -10,15 +10,15 @@
 namespace eng {
 
 struct Finger {
-  int id = 0;                      ///< Platform id; the mouse is 0. Unique among live fingers.
-  glm::vec2 screenPosition{0, 0};  ///< Now, in screen pixels (y up).
-  glm::vec2 lastScreenPosition{0, 0}; ///< At the previous frame, in screen pixels.
+  int id = 0;                          ///< Platform id; the mouse is 0. Unique among live fingers.
+  glm::vec2 screenPosition{0, 0};      ///< Now, in screen pixels (y up).
+  glm::vec2 lastScreenPosition{0, 0};  ///< At the previous frame, in screen pixels.
   glm::vec2 startScreenPosition{0, 0}; ///< Where it touched down, in screen pixels.
-  bool down = false;               ///< Touched down this frame.
-  bool up = false;                 ///< Lifted this frame (its last frame).
-  bool tap = false;                ///< Lifted this frame quickly and close to where it began.
-  bool startedOverUi = false;      ///< Touched down over a UI raycast target.
-  float heldTime = 0;              ///< Seconds (unscaled) since it touched down. [>= 0]
+  bool down = false;                   ///< Touched down this frame.
+  bool up = false;                     ///< Lifted this frame (its last frame).
+  bool tap = false;                    ///< Lifted this frame quickly and close to where it began.
+  bool startedOverUi = false;          ///< Touched down over a UI raycast target.
+  float heldTime = 0;                  ///< Seconds (unscaled) since it touched down. [>= 0]
 
   glm::vec2 screenDelta() const { return screenPosition - lastScreenPosition; }
   bool isPressed() const { return !up; }

@@ -92,36 +92,36 @@ void Input::Apply(const Pending& e, std::vector<Pending>& deferred) {
     if (d.id == e.id) return deferred.push_back(e);
   Finger* f = Find(e.id);
   switch (e.phase) {
-  case FingerPhase::Down:
-    if (f) {
-      if (f->up) return deferred.push_back(e); // lifted this frame: lands again next frame
-      f->screenPosition = e.pos;
+    case FingerPhase::Down:
+      if (f) {
+        if (f->up) return deferred.push_back(e); // lifted this frame: lands again next frame
+        f->screenPosition = e.pos;
+        return;
+      }
+      {
+        Finger n;
+        n.id = e.id;
+        n.screenPosition = n.lastScreenPosition = n.startScreenPosition = e.pos;
+        n.down = true;
+        n.startedOverUi = uiProbe_ && uiProbe_(e.pos);
+        fingers_.push_back(n);
+      }
       return;
-    }
-    {
-      Finger n;
-      n.id = e.id;
-      n.screenPosition = n.lastScreenPosition = n.startScreenPosition = e.pos;
-      n.down = true;
-      n.startedOverUi = uiProbe_ && uiProbe_(e.pos);
-      fingers_.push_back(n);
-    }
-    return;
-  case FingerPhase::Move:
-    if (f && !f->up) f->screenPosition = e.pos;
-    return;
-  case FingerPhase::Up:
-  case FingerPhase::Cancel:
-    if (!f || f->up) return;
-    if (f->down) return deferred.push_back(e); // seen down first, for one frame
-    f->screenPosition = e.pos;
-    f->up = true;
-    {
-      const float scale = std::min(screenSize_.x, screenSize_.y) / 1080.0f;
-      f->tap = e.phase == FingerPhase::Up && f->heldTime <= tapTime &&
-               glm::distance(f->screenPosition, f->startScreenPosition) <= tapDistance * scale;
-    }
-    return;
+    case FingerPhase::Move:
+      if (f && !f->up) f->screenPosition = e.pos;
+      return;
+    case FingerPhase::Up:
+    case FingerPhase::Cancel:
+      if (!f || f->up) return;
+      if (f->down) return deferred.push_back(e); // seen down first, for one frame
+      f->screenPosition = e.pos;
+      f->up = true;
+      {
+        const float scale = std::min(screenSize_.x, screenSize_.y) / 1080.0f;
+        f->tap = e.phase == FingerPhase::Up && f->heldTime <= tapTime &&
+            glm::distance(f->screenPosition, f->startScreenPosition) <= tapDistance * scale;
+      }
+      return;
   }
 }
 

@@ -42,7 +42,7 @@ public:
   void FeedWheel(float steps, bool ctrl);
   // Where the mouse hovers, pressed or not (what the wheel scrolls).
   void FeedPointer(glm::vec2 screen);
-  void SetScreenSize(glm::vec2 pixels);   ///< Window size in pixels. [> 0]
+  void SetScreenSize(glm::vec2 pixels); ///< Window size in pixels. [> 0]
   glm::vec2 screenSize() const { return screenSize_; }
   // Flips a window point with y down (the platform's) to the y-up convention.
   glm::vec2 FromTopLeft(glm::vec2 windowPixels) const { return {windowPixels.x, screenSize_.y - windowPixels.y}; }
@@ -76,8 +76,8 @@ public:
   void SetObjectLocator(Locator locator) { locator_ = std::move(locator); }
   std::optional<glm::vec2> Locate(std::string_view path) const;
 
-  float tapTime = 0.25f;     ///< Longest hold that is still a tap, seconds. [> 0]
-  float tapDistance = 25;    ///< Farthest travel that is still a tap, screen pixels at 1080 wide. [>= 0]
+  float tapTime = 0.25f;  ///< Longest hold that is still a tap, seconds. [> 0]
+  float tapDistance = 25; ///< Farthest travel that is still a tap, screen pixels at 1080 wide. [>= 0]
 
   void Update(); // the Input phase; public for tests that drive it directly
 

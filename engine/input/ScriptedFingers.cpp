@@ -55,38 +55,38 @@ void ScriptedFingers::Step(Input& input) {
     StepData& s = steps_.front();
     const Finger* f = input.GetFinger(s.id);
     switch (s.kind) {
-    case Kind::Press:
-      input.FeedFinger(s.id, FingerPhase::Down, s.pos);
-      steps_.pop_front();
-      return;
-    case Kind::Release:
-      input.FeedFinger(s.id, FingerPhase::Up, f ? f->screenPosition : s.pos);
-      steps_.pop_front();
-      return;
-    case Kind::Wait:
-      if (++s.done >= s.frames) steps_.pop_front();
-      return;
-    case Kind::Move: {
-      if (s.done == 0) s.from = f ? f->screenPosition : s.pos;
-      ++s.done;
-      const float t = float(s.done) / float(s.frames);
-      input.FeedFinger(s.id, FingerPhase::Move, s.from + (s.pos - s.from) * t);
-      if (s.done >= s.frames) steps_.pop_front();
-      return;
-    }
-    case Kind::TapObject: {
-      auto where = input.Locate(s.path);
-      const int id = s.id;
-      const std::string path = s.path;
-      steps_.pop_front();
-      if (!where) {
-        Log::Warning("ScriptedFingers: no UI element at '" + path + "' to tap");
-        continue;
+      case Kind::Press:
+        input.FeedFinger(s.id, FingerPhase::Down, s.pos);
+        steps_.pop_front();
+        return;
+      case Kind::Release:
+        input.FeedFinger(s.id, FingerPhase::Up, f ? f->screenPosition : s.pos);
+        steps_.pop_front();
+        return;
+      case Kind::Wait:
+        if (++s.done >= s.frames) steps_.pop_front();
+        return;
+      case Kind::Move: {
+        if (s.done == 0) s.from = f ? f->screenPosition : s.pos;
+        ++s.done;
+        const float t = float(s.done) / float(s.frames);
+        input.FeedFinger(s.id, FingerPhase::Move, s.from + (s.pos - s.from) * t);
+        if (s.done >= s.frames) steps_.pop_front();
+        return;
       }
-      steps_.push_front(Make(Kind::Release, id));
-      input.FeedFinger(id, FingerPhase::Down, *where);
-      return;
-    }
+      case Kind::TapObject: {
+        auto where = input.Locate(s.path);
+        const int id = s.id;
+        const std::string path = s.path;
+        steps_.pop_front();
+        if (!where) {
+          Log::Warning("ScriptedFingers: no UI element at '" + path + "' to tap");
+          continue;
+        }
+        steps_.push_front(Make(Kind::Release, id));
+        input.FeedFinger(id, FingerPhase::Down, *where);
+        return;
+      }
     }
   }
 }

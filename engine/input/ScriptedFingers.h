@@ -45,8 +45,8 @@ private:
     glm::vec2 pos{0, 0};
     int frames = 1;
     std::string path;
-    int done = 0;          // frames already played of this step
-    glm::vec2 from{0, 0};  // a move's start, taken when it begins
+    int done = 0;         // frames already played of this step
+    glm::vec2 from{0, 0}; // a move's start, taken when it begins
   };
   static StepData Make(Kind kind, int id, glm::vec2 pos = {0, 0}, int frames = 1);
   std::deque<StepData> steps_;

@@ -11,7 +11,9 @@
 
 namespace eng {
 
-void ParticleBurst::Reflect(Fields<ParticleBurst>& f) { f("time", &ParticleBurst::time)("count", &ParticleBurst::count); }
+void ParticleBurst::Reflect(Fields<ParticleBurst>& f) {
+  f("time", &ParticleBurst::time)("count", &ParticleBurst::count);
+}
 
 ENG_REFLECT(ParticleSystem, Component) {
   f("duration", &ParticleSystem::duration)("looping", &ParticleSystem::looping)(
@@ -20,14 +22,13 @@ ENG_REFLECT(ParticleSystem, Component) {
       "startLifetime", &ParticleSystem::startLifetime)("startSpeed", &ParticleSystem::startSpeed)(
       "startSize", &ParticleSystem::startSize)("endSizeFactor", &ParticleSystem::endSizeFactor)(
       "startColor", &ParticleSystem::startColor)("endColor", &ParticleSystem::endColor)(
-      "gravity", &ParticleSystem::gravity)("coneAngle", &ParticleSystem::coneAngle)(
-      "radius", &ParticleSystem::radius)("worldSpace", &ParticleSystem::worldSpace)(
-      "seed", &ParticleSystem::seed)("material", &ParticleSystem::material);
+      "gravity", &ParticleSystem::gravity)("coneAngle", &ParticleSystem::coneAngle)("radius", &ParticleSystem::radius)(
+      "worldSpace", &ParticleSystem::worldSpace)("seed", &ParticleSystem::seed)("material", &ParticleSystem::material);
 }
 
 namespace {
-constexpr float kGravity = 9.81f;     // units per second squared
-constexpr float kMaxStep = 0.1f;      // longer frames are simulated in pieces
+constexpr float kGravity = 9.81f; // units per second squared
+constexpr float kMaxStep = 0.1f;  // longer frames are simulated in pieces
 } // namespace
 
 void ParticleSystem::Play() {

@@ -29,34 +29,34 @@ struct ParticleBurst {
 };
 
 struct Particle {
-  glm::vec3 position;  // world units (world space) or local to the object
-  glm::vec3 velocity;  // units per second
-  float age = 0;       // seconds since birth
-  float lifetime = 1;  // seconds
-  float size = 0.1f;   // world units
+  glm::vec3 position; // world units (world space) or local to the object
+  glm::vec3 velocity; // units per second
+  float age = 0;      // seconds since birth
+  float lifetime = 1; // seconds
+  float size = 0.1f;  // world units
 };
 
 class ParticleSystem : public Component {
 public:
   ENG_TYPE(ParticleSystem)
 
-  float duration = 1.0f;     ///< Seconds of one emission cycle. [> 0]
-  bool looping = true;       ///< Start a new cycle when one ends.
-  bool playOnAwake = true;   ///< Play when first enabled.
-  float emissionRate = 10;   ///< Particles per second while emitting. [>= 0]
+  float duration = 1.0f;   ///< Seconds of one emission cycle. [> 0]
+  bool looping = true;     ///< Start a new cycle when one ends.
+  bool playOnAwake = true; ///< Play when first enabled.
+  float emissionRate = 10; ///< Particles per second while emitting. [>= 0]
   std::vector<ParticleBurst> bursts;
-  int maxParticles = 200;    ///< Live particles at most; births beyond are dropped. [1, 10000]
-  float startLifetime = 1.0f;///< Seconds. [> 0]
-  float startSpeed = 1.0f;   ///< Units per second. [any]
-  float startSize = 0.1f;    ///< World units. [>= 0]
-  float endSizeFactor = 1.0f;///< Size at death as a multiple of the start size. [>= 0]
+  int maxParticles = 200;     ///< Live particles at most; births beyond are dropped. [1, 10000]
+  float startLifetime = 1.0f; ///< Seconds. [> 0]
+  float startSpeed = 1.0f;    ///< Units per second. [any]
+  float startSize = 0.1f;     ///< World units. [>= 0]
+  float endSizeFactor = 1.0f; ///< Size at death as a multiple of the start size. [>= 0]
   Color startColor = Color::White();
-  Color endColor{1, 1, 1, 0};///< Colour at death; the default fades out.
-  float gravity = 0;         ///< Multiples of 9.81 units/s² pulling towards -Y. [any]
-  float coneAngle = 25;      ///< Half-angle of the emission cone around +Y, degrees. [0, 180]
-  float radius = 0;          ///< Birth points lie within this distance of the object, units. [>= 0]
-  bool worldSpace = true;    ///< Particles stay where born when the object moves.
-  std::uint32_t seed = 1;    ///< Start of this system's random sequence.
+  Color endColor{1, 1, 1, 0};  ///< Colour at death; the default fades out.
+  float gravity = 0;           ///< Multiples of 9.81 units/s² pulling towards -Y. [any]
+  float coneAngle = 25;        ///< Half-angle of the emission cone around +Y, degrees. [0, 180]
+  float radius = 0;            ///< Birth points lie within this distance of the object, units. [>= 0]
+  bool worldSpace = true;      ///< Particles stay where born when the object moves.
+  std::uint32_t seed = 1;      ///< Start of this system's random sequence.
   AssetRef<Material> material; ///< Texture and tint; empty draws soft round dots.
 
   void Play();
@@ -85,8 +85,8 @@ private:
 
   std::vector<Particle> particles_;
   bool playing_ = false, emitting_ = false, awoken_ = false;
-  float cycleTime_ = 0;   // seconds into the current cycle
-  float emitCarry_ = 0;   // fractional particles owed by the rate
+  float cycleTime_ = 0; // seconds into the current cycle
+  float emitCarry_ = 0; // fractional particles owed by the rate
   std::size_t nextBurst_ = 0;
   std::uint32_t state_ = 0;
 };

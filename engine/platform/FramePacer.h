@@ -11,7 +11,7 @@ public:
   static constexpr double kMaxDelta = 0.1; // seconds
 
   FramePacer();
-  float Tick();                      // seconds since the last Tick, in [0, 0.1]
+  float Tick(); // seconds since the last Tick, in [0, 0.1]
   void WaitForNextFrame(int framesPerSecond);
 
 private:

@@ -14,15 +14,24 @@ struct Preset {
 
 Preset PresetOf(HapticType type) {
   switch (type) {
-  case HapticType::Selection: return {0.25f, 0.9f, 30};
-  case HapticType::Success: return {0.5f, 0.7f, 120};
-  case HapticType::Warning: return {0.6f, 0.5f, 160};
-  case HapticType::Failure: return {0.8f, 0.3f, 220};
-  case HapticType::LightImpact: return {0.3f, 0.6f, 40};
-  case HapticType::MediumImpact: return {0.55f, 0.5f, 60};
-  case HapticType::HeavyImpact: return {0.9f, 0.2f, 90};
-  case HapticType::RigidImpact: return {0.7f, 1.0f, 40};
-  case HapticType::SoftImpact: return {0.45f, 0.1f, 80};
+    case HapticType::Selection:
+      return {0.25f, 0.9f, 30};
+    case HapticType::Success:
+      return {0.5f, 0.7f, 120};
+    case HapticType::Warning:
+      return {0.6f, 0.5f, 160};
+    case HapticType::Failure:
+      return {0.8f, 0.3f, 220};
+    case HapticType::LightImpact:
+      return {0.3f, 0.6f, 40};
+    case HapticType::MediumImpact:
+      return {0.55f, 0.5f, 60};
+    case HapticType::HeavyImpact:
+      return {0.9f, 0.2f, 90};
+    case HapticType::RigidImpact:
+      return {0.7f, 1.0f, 40};
+    case HapticType::SoftImpact:
+      return {0.45f, 0.1f, 80};
   }
   return {0.5f, 0.5f, 60};
 }

@@ -42,74 +42,78 @@ int PlatformEvents::FingerId(std::int64_t touchFinger) {
 void PlatformEvents::Handle(const SDL_Event& e) {
   Input& input = engine_.Module<Input>();
   switch (e.type) {
-  case SDL_QUIT:
-    engine_.Quit();
-    break;
-  case SDL_WINDOWEVENT:
-    switch (e.window.event) {
-    case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      if (!engine_.applicationPaused()) engine_.SetApplicationPaused(true), pausedByUs_ = true;
+    case SDL_QUIT:
+      engine_.Quit();
       break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (pausedByUs_ && engine_.applicationPaused()) engine_.SetApplicationPaused(false);
-      pausedByUs_ = false;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (!engine_.applicationPaused()) engine_.SetApplicationPaused(true), pausedByUs_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (pausedByUs_ && engine_.applicationPaused()) engine_.SetApplicationPaused(false);
+          pausedByUs_ = false;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateScreenSize();
+          break;
+        default:
+          break;
+      }
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      UpdateScreenSize();
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        window_.ToggleFullscreen();
+        UpdateScreenSize();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        mouseDown_ = true;
+        input.FeedFinger(0, FingerPhase::Down,
+                         ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+        input.FeedFinger(0, FingerPhase::Move,
+                         ToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        mouseDown_ = false;
+        input.FeedFinger(0, FingerPhase::Up,
+                         ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      const float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      input.FeedWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps,
+                      (SDL_GetModState() & KMOD_CTRL) != 0);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Touch positions are 0..1 of the window.
+      const glm::vec2 points = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(window_.windowSize());
+      const int id = FingerId(e.tfinger.fingerId);
+      const FingerPhase phase = e.type == SDL_FINGERDOWN ? FingerPhase::Down
+          : e.type == SDL_FINGERUP                       ? FingerPhase::Up
+                                                         : FingerPhase::Move;
+      input.FeedFinger(id, phase, ToScreen(points));
+      if (e.type == SDL_FINGERUP) touchIds_.erase(e.tfinger.fingerId);
+      if (touchIds_.empty()) nextTouchId_ = 1;
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (onGamepadsChanged) onGamepadsChanged();
       break;
     default:
       break;
-    }
-    break;
-  case SDL_KEYDOWN:
-    if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-      window_.ToggleFullscreen();
-      UpdateScreenSize();
-    }
-    break;
-  case SDL_MOUSEBUTTONDOWN:
-    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-      mouseDown_ = true;
-      input.FeedFinger(0, FingerPhase::Down, ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-    }
-    break;
-  case SDL_MOUSEMOTION:
-    if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-      input.FeedFinger(0, FingerPhase::Move, ToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
-    break;
-  case SDL_MOUSEBUTTONUP:
-    if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-      mouseDown_ = false;
-      input.FeedFinger(0, FingerPhase::Up, ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-    }
-    break;
-  case SDL_MOUSEWHEEL: {
-    const float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-    input.FeedWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps, (SDL_GetModState() & KMOD_CTRL) != 0);
-    break;
-  }
-  case SDL_FINGERDOWN:
-  case SDL_FINGERMOTION:
-  case SDL_FINGERUP: {
-    // Touch positions are 0..1 of the window.
-    const glm::vec2 points = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(window_.windowSize());
-    const int id = FingerId(e.tfinger.fingerId);
-    const FingerPhase phase = e.type == SDL_FINGERDOWN ? FingerPhase::Down
-                              : e.type == SDL_FINGERUP ? FingerPhase::Up
-                                                       : FingerPhase::Move;
-    input.FeedFinger(id, phase, ToScreen(points));
-    if (e.type == SDL_FINGERUP) touchIds_.erase(e.tfinger.fingerId);
-    if (touchIds_.empty()) nextTouchId_ = 1;
-    break;
-  }
-  case SDL_CONTROLLERDEVICEADDED:
-  case SDL_CONTROLLERDEVICEREMOVED:
-    if (onGamepadsChanged) onGamepadsChanged();
-    break;
-  default:
-    break;
   }
 }
 

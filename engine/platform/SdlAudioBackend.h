@@ -49,8 +49,8 @@ private:
     std::shared_ptr<const Samples> samples;
     std::unique_ptr<Mix_Chunk> view; // points into samples, from the start offset
     VoiceSettings settings;
-    double offset = 0;   // seconds into the clip where this view starts
-    double played = 0;   // seconds played before the last resume
+    double offset = 0;           // seconds into the clip where this view starts
+    double played = 0;           // seconds played before the last resume
     std::uint64_t resumedAt = 0; // SDL ticks (ms) of the last start or resume; 0 while paused
   };
   std::shared_ptr<const Samples> SamplesOf(const AudioClip& clip, float pitch);
@@ -62,7 +62,7 @@ private:
   bool open_ = false;
   VoiceId next_ = 1;
   std::unordered_map<VoiceId, Voice> voices_;
-  std::vector<VoiceId> channelOwner_; // which voice each channel plays
+  std::vector<VoiceId> channelOwner_;                                       // which voice each channel plays
   std::unordered_map<std::uint64_t, std::shared_ptr<const Samples>> cache_; // clip id and pitch
 };
 

@@ -30,7 +30,8 @@ bool Window::Open(const WindowOptions& options) {
       if (!refused.empty()) Log::Info(refused + "; using " + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3.0"));
       return true;
     }
-    refused = std::string("No ") + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3.0") + " context (" + SDL_GetError() + ")";
+    refused =
+        std::string("No ") + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3.0") + " context (" + SDL_GetError() + ")";
   }
   Log::Error(refused.empty() ? "Cannot open the window" : "Cannot open the window: " + refused);
   Close();

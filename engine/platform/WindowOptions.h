@@ -9,17 +9,17 @@
 namespace eng {
 
 struct WindowOptions {
-  int width = 540;               ///< Window width in screen points. [>= 64]
-  int height = 960;              ///< Window height in screen points. [>= 64]
+  int width = 540;  ///< Window width in screen points. [>= 64]
+  int height = 960; ///< Window height in screen points. [>= 64]
   std::string title = "Streamer";
-  bool fullscreen = false;       ///< Start in desktop full screen (F11 toggles).
-  bool vsync = true;             ///< Wait for the display between frames (ignored when unsupported).
-  bool preferDesktopGl = false;  ///< Try OpenGL 3.3 core before OpenGL ES 3.0.
+  bool fullscreen = false;               ///< Start in desktop full screen (F11 toggles).
+  bool vsync = true;                     ///< Wait for the display between frames (ignored when unsupported).
+  bool preferDesktopGl = false;          ///< Try OpenGL 3.3 core before OpenGL ES 3.0.
   std::string organisation = "Streamer"; ///< Names the per-user data folder with `application`.
   std::string application = "Streamer";
-  std::string dataFolder;        ///< Overrides the per-user data folder when not empty.
-  std::string screenshotPath;    ///< When set: screenshot mode.
-  int frames = 1;                ///< Frames to render in screenshot mode. [>= 1]
+  std::string dataFolder;     ///< Overrides the per-user data folder when not empty.
+  std::string screenshotPath; ///< When set: screenshot mode.
+  int frames = 1;             ///< Frames to render in screenshot mode. [>= 1]
   gl::FontFiles fonts;
 };
 

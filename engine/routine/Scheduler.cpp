@@ -1,8 +1,8 @@
 #include "engine/routine/Scheduler.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <exception>
-#include <fmt/format.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -225,8 +225,13 @@ void Scheduler::RunTimers(std::vector<Timer>& heap, double now, bool scaled) {
   for (const Timer& t : due) {
     if (!Live(t.id)) continue;
     auto* p = slots_[t.id.slot].promise;
-    if (scaled) { p->scaledCarry = t.wake; p->scaledCarryFrame = frame; }
-    else { p->realCarry = t.wake; p->realCarryFrame = frame; }
+    if (scaled) {
+      p->scaledCarry = t.wake;
+      p->scaledCarryFrame = frame;
+    } else {
+      p->realCarry = t.wake;
+      p->realCarryFrame = frame;
+    }
     Resume(t.id);
   }
   due.clear();

@@ -14,21 +14,41 @@ namespace eng {
 
 enum class Ease : std::uint8_t {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
-  InBounce, OutBounce, InOutBounce,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
 };
 
 inline constexpr int kEaseCount = 31;
-inline constexpr Ease kDefaultEase = Ease::OutQuad;         // tweens
-inline constexpr Ease kDefaultSequenceEase = Ease::Linear;  // sequences
+inline constexpr Ease kDefaultEase = Ease::OutQuad;        // tweens
+inline constexpr Ease kDefaultSequenceEase = Ease::Linear; // sequences
 
 // The curve at t (progress in 0..1; values outside are clamped).
 float EaseValue(Ease ease, float t);
@@ -37,17 +57,19 @@ const char* EaseName(Ease ease);
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::Ease,
-               {{eng::Ease::Linear, "Linear"},
-                {eng::Ease::InSine, "InSine"}, {eng::Ease::OutSine, "OutSine"}, {eng::Ease::InOutSine, "InOutSine"},
-                {eng::Ease::InQuad, "InQuad"}, {eng::Ease::OutQuad, "OutQuad"}, {eng::Ease::InOutQuad, "InOutQuad"},
-                {eng::Ease::InCubic, "InCubic"}, {eng::Ease::OutCubic, "OutCubic"}, {eng::Ease::InOutCubic, "InOutCubic"},
-                {eng::Ease::InQuart, "InQuart"}, {eng::Ease::OutQuart, "OutQuart"}, {eng::Ease::InOutQuart, "InOutQuart"},
-                {eng::Ease::InQuint, "InQuint"}, {eng::Ease::OutQuint, "OutQuint"}, {eng::Ease::InOutQuint, "InOutQuint"},
-                {eng::Ease::InExpo, "InExpo"}, {eng::Ease::OutExpo, "OutExpo"}, {eng::Ease::InOutExpo, "InOutExpo"},
-                {eng::Ease::InCirc, "InCirc"}, {eng::Ease::OutCirc, "OutCirc"}, {eng::Ease::InOutCirc, "InOutCirc"},
-                {eng::Ease::InBack, "InBack"}, {eng::Ease::OutBack, "OutBack"}, {eng::Ease::InOutBack, "InOutBack"},
-                {eng::Ease::InElastic, "InElastic"}, {eng::Ease::OutElastic, "OutElastic"},
-                {eng::Ease::InOutElastic, "InOutElastic"},
-                {eng::Ease::InBounce, "InBounce"}, {eng::Ease::OutBounce, "OutBounce"},
-                {eng::Ease::InOutBounce, "InOutBounce"}});
+ENG_ENUM_NAMES(eng::Ease, {{eng::Ease::Linear, "Linear"},          {eng::Ease::InSine, "InSine"},
+                           {eng::Ease::OutSine, "OutSine"},        {eng::Ease::InOutSine, "InOutSine"},
+                           {eng::Ease::InQuad, "InQuad"},          {eng::Ease::OutQuad, "OutQuad"},
+                           {eng::Ease::InOutQuad, "InOutQuad"},    {eng::Ease::InCubic, "InCubic"},
+                           {eng::Ease::OutCubic, "OutCubic"},      {eng::Ease::InOutCubic, "InOutCubic"},
+                           {eng::Ease::InQuart, "InQuart"},        {eng::Ease::OutQuart, "OutQuart"},
+                           {eng::Ease::InOutQuart, "InOutQuart"},  {eng::Ease::InQuint, "InQuint"},
+                           {eng::Ease::OutQuint, "OutQuint"},      {eng::Ease::InOutQuint, "InOutQuint"},
+                           {eng::Ease::InExpo, "InExpo"},          {eng::Ease::OutExpo, "OutExpo"},
+                           {eng::Ease::InOutExpo, "InOutExpo"},    {eng::Ease::InCirc, "InCirc"},
+                           {eng::Ease::OutCirc, "OutCirc"},        {eng::Ease::InOutCirc, "InOutCirc"},
+                           {eng::Ease::InBack, "InBack"},          {eng::Ease::OutBack, "OutBack"},
+                           {eng::Ease::InOutBack, "InOutBack"},    {eng::Ease::InElastic, "InElastic"},
+                           {eng::Ease::OutElastic, "OutElastic"},  {eng::Ease::InOutElastic, "InOutElastic"},
+                           {eng::Ease::InBounce, "InBounce"},      {eng::Ease::OutBounce, "OutBounce"},
+                           {eng::Ease::InOutBounce, "InOutBounce"}});

@@ -21,8 +21,7 @@ glm::vec3 Wrapped(glm::vec3 degrees) {
 Ref<Object> Target(Transform& t) { return Ref<Object>(&t.object()); }
 
 // One axis of a vec3 property, read and written through the whole vector.
-template <class Get, class Set>
-Tween Axis(Transform& t, int axis, float end, float duration, Get get, Set set) {
+template <class Get, class Set> Tween Axis(Transform& t, int axis, float end, float duration, Get get, Set set) {
   Transform* tr = &t;
   return To(
       Target(t), [tr, axis, get] { return get(*tr)[axis]; },
@@ -45,7 +44,8 @@ void SetLocalScale(Transform& t, const glm::vec3& v) { t.localScale = v; }
 
 Tween Move(Transform& t, const glm::vec3& worldEnd, float duration) {
   Transform* tr = &t;
-  return To(Target(t), [tr] { return tr->position(); }, [tr](glm::vec3 v) { tr->SetPosition(v); }, worldEnd, duration);
+  return To(
+      Target(t), [tr] { return tr->position(); }, [tr](glm::vec3 v) { tr->SetPosition(v); }, worldEnd, duration);
 }
 Tween MoveX(Transform& t, float x, float d) { return Axis(t, 0, x, d, WorldPos, SetWorldPos); }
 Tween MoveY(Transform& t, float y, float d) { return Axis(t, 1, y, d, WorldPos, SetWorldPos); }
@@ -53,8 +53,8 @@ Tween MoveZ(Transform& t, float z, float d) { return Axis(t, 2, z, d, WorldPos, 
 
 Tween LocalMove(Transform& t, const glm::vec3& localEnd, float duration) {
   Transform* tr = &t;
-  return To(Target(t), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, localEnd,
-            duration);
+  return To(
+      Target(t), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, localEnd, duration);
 }
 Tween LocalMoveX(Transform& t, float x, float d) { return Axis(t, 0, x, d, LocalPos, SetLocalPos); }
 Tween LocalMoveY(Transform& t, float y, float d) { return Axis(t, 1, y, d, LocalPos, SetLocalPos); }
@@ -62,38 +62,43 @@ Tween LocalMoveZ(Transform& t, float z, float d) { return Axis(t, 2, z, d, Local
 
 Tween BlendableMoveBy(Transform& t, const glm::vec3& worldDelta, float duration) {
   Transform* tr = &t;
-  return By(Target(t), [tr] { return tr->position(); }, [tr](glm::vec3 v) { tr->SetPosition(v); }, worldDelta,
-            duration);
+  return By(
+      Target(t), [tr] { return tr->position(); }, [tr](glm::vec3 v) { tr->SetPosition(v); }, worldDelta, duration);
 }
 Tween BlendableLocalMoveBy(Transform& t, const glm::vec3& localDelta, float duration) {
   Transform* tr = &t;
-  return By(Target(t), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, localDelta,
-            duration);
+  return By(
+      Target(t), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, localDelta,
+      duration);
 }
 
 Tween Rotate(Transform& t, const glm::vec3& worldEulerDegrees, float duration) {
   Transform* tr = &t;
-  return To(Target(t), [tr] { return Wrapped(tr->eulerAngles()); }, [tr](glm::vec3 v) { tr->SetEulerAngles(v); },
-            worldEulerDegrees, duration);
+  return To(
+      Target(t), [tr] { return Wrapped(tr->eulerAngles()); }, [tr](glm::vec3 v) { tr->SetEulerAngles(v); },
+      worldEulerDegrees, duration);
 }
 Tween RotateQuaternion(Transform& t, const glm::quat& worldEnd, float duration) {
   Transform* tr = &t;
-  return To(Target(t), [tr] { return tr->rotation(); }, [tr](glm::quat q) { tr->SetRotation(q); }, worldEnd, duration);
+  return To(
+      Target(t), [tr] { return tr->rotation(); }, [tr](glm::quat q) { tr->SetRotation(q); }, worldEnd, duration);
 }
 Tween LocalRotate(Transform& t, const glm::vec3& localEulerDegrees, float duration) {
   Transform* tr = &t;
-  return To(Target(t), [tr] { return Wrapped(tr->localEulerAngles()); },
-            [tr](glm::vec3 v) { tr->SetLocalEulerAngles(v); }, localEulerDegrees, duration);
+  return To(
+      Target(t), [tr] { return Wrapped(tr->localEulerAngles()); }, [tr](glm::vec3 v) { tr->SetLocalEulerAngles(v); },
+      localEulerDegrees, duration);
 }
 Tween LocalRotateQuaternion(Transform& t, const glm::quat& localEnd, float duration) {
   Transform* tr = &t;
-  return To(Target(t), [tr] { return tr->localRotation; }, [tr](glm::quat q) { tr->localRotation = q; }, localEnd,
-            duration);
+  return To(
+      Target(t), [tr] { return tr->localRotation; }, [tr](glm::quat q) { tr->localRotation = q; }, localEnd, duration);
 }
 
 Tween Scale(Transform& t, const glm::vec3& end, float duration) {
   Transform* tr = &t;
-  return To(Target(t), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, end, duration);
+  return To(
+      Target(t), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, end, duration);
 }
 Tween Scale(Transform& t, float uniformEnd, float duration) { return Scale(t, glm::vec3(uniformEnd), duration); }
 Tween ScaleX(Transform& t, float x, float d) { return Axis(t, 0, x, d, LocalScale, SetLocalScale); }
@@ -102,37 +107,42 @@ Tween ScaleZ(Transform& t, float z, float d) { return Axis(t, 2, z, d, LocalScal
 
 Tween PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
   Transform* tr = &t;
-  return Punch(Target(t), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, punch,
-               duration, vibrato, elasticity);
+  return Punch(
+      Target(t), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, punch, duration,
+      vibrato, elasticity);
 }
 Tween PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
   Transform* tr = &t;
-  return Punch(Target(t), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, punch,
-               duration, vibrato, elasticity);
+  return Punch(
+      Target(t), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, punch, duration, vibrato,
+      elasticity);
 }
 Tween PunchRotation(Transform& t, const glm::vec3& punchDegrees, float duration, int vibrato, float elasticity) {
   Transform* tr = &t;
-  return Punch(Target(t), [tr] { return tr->localRotation; }, [tr](glm::quat q) { tr->localRotation = q; },
-               punchDegrees, duration, vibrato, elasticity);
+  return Punch(
+      Target(t), [tr] { return tr->localRotation; }, [tr](glm::quat q) { tr->localRotation = q; }, punchDegrees,
+      duration, vibrato, elasticity);
 }
 
 Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato, float randomness,
                     bool fadeOut) {
   Transform* tr = &t;
-  return Shake(Target(t), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; },
-               duration, strength, vibrato, randomness, fadeOut);
+  return Shake(
+      Target(t), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, duration, strength,
+      vibrato, randomness, fadeOut);
 }
-Tween ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato, float randomness,
-                 bool fadeOut) {
+Tween ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato, float randomness, bool fadeOut) {
   Transform* tr = &t;
-  return Shake(Target(t), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, duration,
-               strength, vibrato, randomness, fadeOut);
+  return Shake(
+      Target(t), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, duration, strength,
+      vibrato, randomness, fadeOut);
 }
 Tween ShakeRotation(Transform& t, float duration, const glm::vec3& strengthDegrees, int vibrato, float randomness,
                     bool fadeOut) {
   Transform* tr = &t;
-  return Shake(Target(t), [tr] { return tr->localRotation; }, [tr](glm::quat q) { tr->localRotation = q; },
-               duration, strengthDegrees, vibrato, randomness, fadeOut);
+  return Shake(
+      Target(t), [tr] { return tr->localRotation; }, [tr](glm::quat q) { tr->localRotation = q; }, duration,
+      strengthDegrees, vibrato, randomness, fadeOut);
 }
 Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
   return ShakePosition(t, duration, glm::vec3(strength), vibrato, randomness, fadeOut);

@@ -41,8 +41,8 @@ Tween PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vi
 Tween PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1);
 Tween PunchRotation(Transform& t, const glm::vec3& punchDegrees, float duration, int vibrato = 10,
                     float elasticity = 1);
-Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10,
-                    float randomness = 90, bool fadeOut = true);
+Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10, float randomness = 90,
+                    bool fadeOut = true);
 Tween ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10, float randomness = 90,
                  bool fadeOut = true);
 Tween ShakeRotation(Transform& t, float duration, const glm::vec3& strengthDegrees, int vibrato = 10,

@@ -24,8 +24,7 @@
 
 namespace eng {
 
-template <class Self>
-class TweenControls {
+template <class Self> class TweenControls {
 public:
   // ---- options (chainable) ----
   Self SetEase(Ease ease) const { return Do(&TweenManager::SetEase, ease); }
@@ -48,8 +47,7 @@ public:
   // Plays from the given end value to the current one; applies the given value at once.
   Self From(bool relative = false) const { return Do(&TweenManager::From, relative); }
   // Starts from `value` instead of the current value (applied at once when applyNow).
-  template <class T>
-  Self SetFrom(const T& value, bool applyNow = true) const {
+  template <class T> Self SetFrom(const T& value, bool applyNow = true) const {
     float packed[4] = {0, 0, 0, 0};
     detail::TweenValue<T>::Write(value, packed);
     if (ref_.gen) TweenManager::Current().SetFrom(ref_, packed, applyNow);
@@ -57,17 +55,25 @@ public:
   }
 
   // ---- callbacks (one of each; a new one replaces the old) ----
-  Self OnStart(std::function<void()> fn) const { return On(TweenManager::Callback::Start, std::move(fn)); }   // after the delay, first step
-  Self OnUpdate(std::function<void()> fn) const { return On(TweenManager::Callback::Update, std::move(fn)); } // after each step's value
-  Self OnStepComplete(std::function<void()> fn) const { return On(TweenManager::Callback::StepComplete, std::move(fn)); } // each loop's end
+  Self OnStart(std::function<void()> fn) const {
+    return On(TweenManager::Callback::Start, std::move(fn));
+  } // after the delay, first step
+  Self OnUpdate(std::function<void()> fn) const {
+    return On(TweenManager::Callback::Update, std::move(fn));
+  } // after each step's value
+  Self OnStepComplete(std::function<void()> fn) const {
+    return On(TweenManager::Callback::StepComplete, std::move(fn));
+  } // each loop's end
   Self OnComplete(std::function<void()> fn) const { return On(TweenManager::Callback::Complete, std::move(fn)); }
   Self OnKill(std::function<void()> fn) const { return On(TweenManager::Callback::Kill, std::move(fn)); }
 
   // ---- control ----
   void Kill(bool complete = false) const { Call(&TweenManager::Kill, complete); }
-  void Complete() const { Call(&TweenManager::Complete); }      // to the end at once; no effect when looping forever
-  void Restart(bool includeDelay = true) const { Call(&TweenManager::Restart, includeDelay); } // back to the start value, playing
-  void Rewind() const { Call(&TweenManager::Rewind); }          // back to the start value, paused
+  void Complete() const { Call(&TweenManager::Complete); } // to the end at once; no effect when looping forever
+  void Restart(bool includeDelay = true) const {
+    Call(&TweenManager::Restart, includeDelay);
+  }                                                    // back to the start value, playing
+  void Rewind() const { Call(&TweenManager::Rewind); } // back to the start value, paused
   void Pause() const { Call(&TweenManager::SetPaused, true); }
   void Play() const { Call(&TweenManager::SetPaused, false); }
   void Goto(float seconds, bool play = false) const { Call(&TweenManager::Goto, seconds, play); }
@@ -76,8 +82,12 @@ public:
   bool IsActive() const { return ref_.gen && TweenManager::Current().IsActive(ref_); }
   bool IsPlaying() const { return ref_.gen && TweenManager::Current().IsPlaying(ref_); }
   bool IsComplete() const { return ref_.gen && TweenManager::Current().IsComplete(ref_); }
-  float Duration(bool includeLoops = true) const { return ref_.gen ? TweenManager::Current().Duration(ref_, includeLoops) : 0; }
-  float Elapsed(bool includeLoops = true) const { return ref_.gen ? TweenManager::Current().Elapsed(ref_, includeLoops) : 0; }
+  float Duration(bool includeLoops = true) const {
+    return ref_.gen ? TweenManager::Current().Duration(ref_, includeLoops) : 0;
+  }
+  float Elapsed(bool includeLoops = true) const {
+    return ref_.gen ? TweenManager::Current().Elapsed(ref_, includeLoops) : 0;
+  }
   int CompletedLoops() const { return ref_.gen ? TweenManager::Current().CompletedLoops(ref_) : 0; }
   TweenId Id() const { return ref_.gen ? TweenManager::Current().Id(ref_) : TweenId(); }
   explicit operator bool() const { return IsActive(); }
@@ -92,8 +102,9 @@ public:
   struct Awaiter {
     TweenRef ref;
     WaitForSignal signal;
-    bool await_ready() const { return !ref.gen || !TweenManager::Current().IsActive(ref) ||
-                                      TweenManager::Current().IsComplete(ref); }
+    bool await_ready() const {
+      return !ref.gen || !TweenManager::Current().IsActive(ref) || TweenManager::Current().IsComplete(ref);
+    }
     void await_suspend(std::coroutine_handle<> h) { signal.await_suspend(h); }
     void await_resume() const {}
   };
@@ -106,13 +117,11 @@ protected:
 
 private:
   Self self() const { return static_cast<const Self&>(*this); }
-  template <class F, class... A>
-  Self Do(F f, A&&... a) const {
+  template <class F, class... A> Self Do(F f, A&&... a) const {
     if (ref_.gen) (TweenManager::Current().*f)(ref_, std::forward<A>(a)...);
     return self();
   }
-  template <class F, class... A>
-  void Call(F f, A&&... a) const {
+  template <class F, class... A> void Call(F f, A&&... a) const {
     if (ref_.gen) (TweenManager::Current().*f)(ref_, std::forward<A>(a)...);
   }
   Self On(TweenManager::Callback which, std::function<void()> fn) const {
@@ -143,16 +152,19 @@ public:
   Sequence Append(Tween t) const { return Build(&TweenManager::Append, t.ref()); }   // after the end
   Sequence Prepend(Tween t) const { return Build(&TweenManager::Prepend, t.ref()); } // at 0; the rest moves later
   Sequence Join(Tween t) const { return Build(&TweenManager::Join, t.ref()); }       // with the last added item
-  Sequence Insert(float atSeconds, Tween t) const;                                     // at a time from the start
+  Sequence Insert(float atSeconds, Tween t) const;                                   // at a time from the start
   Sequence AppendInterval(float seconds) const { return Build(&TweenManager::AppendInterval, seconds); }
   Sequence PrependInterval(float seconds) const { return Build(&TweenManager::PrependInterval, seconds); }
-  Sequence AppendCallback(std::function<void()> fn) const { return Build(&TweenManager::AppendCallback, std::move(fn)); }
-  Sequence PrependCallback(std::function<void()> fn) const { return Build(&TweenManager::PrependCallback, std::move(fn)); }
+  Sequence AppendCallback(std::function<void()> fn) const {
+    return Build(&TweenManager::AppendCallback, std::move(fn));
+  }
+  Sequence PrependCallback(std::function<void()> fn) const {
+    return Build(&TweenManager::PrependCallback, std::move(fn));
+  }
   Sequence InsertCallback(float atSeconds, std::function<void()> fn) const;
 
 private:
-  template <class F, class... A>
-  Sequence Build(F f, A&&... a) const {
+  template <class F, class... A> Sequence Build(F f, A&&... a) const {
     if (ref_.gen) (TweenManager::Current().*f)(ref_, std::forward<A>(a)...);
     return *this;
   }

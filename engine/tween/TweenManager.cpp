@@ -1,12 +1,12 @@
 #include "engine/tween/TweenManager.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <fmt/format.h>
+#include <glm/ext/quaternion_exponential.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/ext/quaternion_exponential.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,8 +26,7 @@ constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
 
 // Slot storage in fixed blocks that never move, so a slot (and the setter it
 // holds) stays put while callbacks create more tweens.
-template <class T>
-class Blocks {
+template <class T> class Blocks {
 public:
   T& operator[](std::uint32_t i) { return blocks_[i >> kBlockBits][i & (kBlockSize - 1)]; }
   const T& operator[](std::uint32_t i) const { return blocks_[i >> kBlockBits][i & (kBlockSize - 1)]; }
@@ -64,10 +63,10 @@ constexpr std::uint16_t kStepMask = kAlive | kPaused | kOwned | kComplete;
 
 // Playback state shared by tweens and sequences.
 struct Control {
-  float pos = 0;      // seconds into the current loop
-  float duration = 0; // seconds per loop (the speed until captured, when speed-based)
-  float delay = 0;    // seconds before the first loop
-  float waited = 0;   // top level: delay waited; in a sequence: local time (-1 untouched)
+  float pos = 0;          // seconds into the current loop
+  float duration = 0;     // seconds per loop (the speed until captured, when speed-based)
+  float delay = 0;        // seconds before the first loop
+  float waited = 0;       // top level: delay waited; in a sequence: local time (-1 untouched)
   std::int32_t loops = 1; // -1 forever
   std::int32_t loop = 0;  // loops completed
   std::uint32_t gen = 1;
@@ -111,7 +110,7 @@ struct TweenCold : Common {
 struct Item {
   float start = 0;
   float span = 0;
-  TweenRef child;          // gen 0: a callback
+  TweenRef child; // gen 0: a callback
   std::int32_t callback = -1;
 };
 
@@ -127,10 +126,14 @@ struct SequenceSlot : Common {
 
 int Components(ValueKind k) {
   switch (k) {
-    case ValueKind::Float: return 1;
-    case ValueKind::Vec2: return 2;
-    case ValueKind::Vec3: return 3;
-    default: return 4;
+    case ValueKind::Float:
+      return 1;
+    case ValueKind::Vec2:
+      return 2;
+    case ValueKind::Vec3:
+      return 3;
+    default:
+      return 4;
   }
 }
 
@@ -155,8 +158,7 @@ void Add(ValueKind k, const float* a, const float* b, float* out) {
 
 float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
 
-template <class F>
-bool Guarded(const char* what, F&& f) {
+template <class F> bool Guarded(const char* what, F&& f) {
   try {
     f();
     return true;
@@ -381,7 +383,9 @@ struct TweenManager::Impl {
         std::copy(x.arg, x.arg + 4, s.to);
         std::fill(x.applied, x.applied + 4, 0.0f);
         break;
-      case TweenMode::Punch: std::copy(cur, cur + 4, s.from); break;
+      case TweenMode::Punch:
+        std::copy(cur, cur + 4, s.from);
+        break;
       case TweenMode::Shake:
         std::copy(cur, cur + 4, s.from);
         BuildShake(s, x);
@@ -1015,8 +1019,7 @@ struct TweenManager::Impl {
     s.set(s.from[0] + (s.to[0] - s.from[0]) * e);
   }
 
-  template <class F>
-  int ForEachTopLevel(F&& match, const std::function<void(TweenRef)>& op) {
+  template <class F> int ForEachTopLevel(F&& match, const std::function<void(TweenRef)>& op) {
     std::vector<TweenRef> found;
     for (std::uint32_t i = 0; i < tweens.size(); ++i) {
       const TweenSlot& s = tweens[i];

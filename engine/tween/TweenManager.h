@@ -113,7 +113,7 @@ public:
   int RewindById(const TweenId& id);
   int PauseById(const TweenId& id);
   int PlayById(const TweenId& id);
-  int CountById(const TweenId& id) const;      // alive, playing or not
+  int CountById(const TweenId& id) const; // alive, playing or not
   int CountByTarget(const Object* target) const;
 
 private:

@@ -40,7 +40,7 @@ public:
 
   bool empty() const { return key_ == 0; }
   bool operator==(const TweenId& o) const { return key_ == o.key_ && text_ == o.text_; }
-  std::uint64_t key() const { return key_; }    // hash of the text, or the instance id
+  std::uint64_t key() const { return key_; }        // hash of the text, or the instance id
   const std::string& text() const { return text_; } // empty for an object's identity
 
 private:
@@ -91,11 +91,12 @@ template <> struct TweenValue<glm::quat> {
 };
 
 template <class T>
-concept Tweenable = requires { TweenValue<T>::kind; };
+concept Tweenable = requires {
+  TweenValue<T>::kind;
+};
 
 // The value type a getter returns (float, glm::vec2, glm::vec3, Color, glm::quat).
-template <class G>
-using ValueOf = std::remove_cvref_t<std::invoke_result_t<G&>>;
+template <class G> using ValueOf = std::remove_cvref_t<std::invoke_result_t<G&>>;
 
 // A tween's setter with its type erased: one indirect call that takes the
 // value's four floats in registers, the callable kept inline when it is
@@ -103,8 +104,7 @@ using ValueOf = std::remove_cvref_t<std::invoke_result_t<G&>>;
 class Setter {
 public:
   Setter() = default;
-  template <class F>
-  static Setter Make(F&& fn) {
+  template <class F> static Setter Make(F&& fn) {
     using D = std::decay_t<F>;
     Setter s;
     if constexpr (Inline<D>()) new (s.buf_) D(std::forward<F>(fn));
@@ -142,12 +142,10 @@ public:
   void operator()(float v) { call_(buf_, v, 0, 0, 0); }
 
 private:
-  template <class D>
-  static constexpr bool Inline() {
+  template <class D> static constexpr bool Inline() {
     return sizeof(D) <= sizeof(void*) * 2 && alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
   }
-  template <class D>
-  static D* Get(void* buf) {
+  template <class D> static D* Get(void* buf) {
     if constexpr (Inline<D>()) return std::launder(reinterpret_cast<D*>(buf));
     else return *reinterpret_cast<D**>(buf);
   }
@@ -172,14 +170,14 @@ struct TweenRecipe {
   ValueKind kind = ValueKind::Float;
   TweenMode mode = TweenMode::To;
   Ref<Object> target;
-  std::function<void(float*)> get;       // writes the current value
-  Setter set;                            // applies a value
-  float end[4] = {0, 0, 0, 0};           // end value, delta (By), punch or shake strength
-  float duration = 0;                    // seconds
-  int vibrato = 10;                      // punch and shake
-  float elasticity = 1;                  // punch: 0..1
-  float randomness = 90;                 // shake: degrees, 0..180
-  bool fadeOut = true;                   // shake
+  std::function<void(float*)> get; // writes the current value
+  Setter set;                      // applies a value
+  float end[4] = {0, 0, 0, 0};     // end value, delta (By), punch or shake strength
+  float duration = 0;              // seconds
+  int vibrato = 10;                // punch and shake
+  float elasticity = 1;            // punch: 0..1
+  float randomness = 90;           // shake: degrees, 0..180
+  bool fadeOut = true;             // shake
 };
 
 template <class T, class G, class S>
@@ -198,6 +196,7 @@ TweenRecipe MakeRecipe(Ref<Object> target, G&& getter, S&& setter, const T& end,
 } // namespace detail
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::LoopType, {{eng::LoopType::Restart, "Restart"},
-                               {eng::LoopType::Yoyo, "Yoyo"},
-                               {eng::LoopType::Incremental, "Incremental"}});
+ENG_ENUM_NAMES(eng::LoopType,
+               {{eng::LoopType::Restart, "Restart"},
+                {eng::LoopType::Yoyo, "Yoyo"},
+                {eng::LoopType::Incremental, "Incremental"}});

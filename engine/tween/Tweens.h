@@ -54,10 +54,10 @@ inline TweenManager& Manager() { return TweenManager::Current(); }
 // belongs to: the tween dies with it, and KillTarget finds it.
 template <class G, class S>
 Tween To(Ref<Object> target, G getter, S setter, const detail::ValueOf<G>& end, float duration) {
-  return Tween(Manager().Create(detail::MakeRecipe(std::move(target), std::move(getter), std::move(setter), end, duration)));
+  return Tween(
+      Manager().Create(detail::MakeRecipe(std::move(target), std::move(getter), std::move(setter), end, duration)));
 }
-template <class G, class S>
-Tween To(G getter, S setter, const detail::ValueOf<G>& end, float duration) {
+template <class G, class S> Tween To(G getter, S setter, const detail::ValueOf<G>& end, float duration) {
   return To(Ref<Object>(), std::move(getter), std::move(setter), end, duration);
 }
 
@@ -71,9 +71,9 @@ Tween By(Ref<Object> target, G getter, S setter, const detail::ValueOf<G>& delta
 }
 
 // A tween of a plain value from `from` to `to`; `onValue` receives each step.
-template <class T, class F>
-Tween Value(Ref<Object> target, const T& from, const T& to, float duration, F onValue) {
-  return To(std::move(target), [from] { return from; }, std::move(onValue), to, duration);
+template <class T, class F> Tween Value(Ref<Object> target, const T& from, const T& to, float duration, F onValue) {
+  return To(
+      std::move(target), [from] { return from; }, std::move(onValue), to, duration);
 }
 
 // Calls `fn` once after `seconds` (a sequence with an interval and a callback).
@@ -84,14 +84,13 @@ Sequence DelayedCall(float seconds, std::function<void()> fn, bool unscaled = fa
 // vibrato: swings per second, >= 1 (at least two half-swings in all);
 // elasticity: 0..1, how far it swings back past the start (0 = never, 1 = as
 // far as forward). Linear ease.
-template <class G, class S>
-Tween Punch(Ref<Object> target, G getter, S setter, const glm::vec3& punch, float duration, int vibrato = 10,
-            float elasticity = 1) {
+template <class G, class S> Tween Punch(Ref<Object> target, G getter, S setter, const glm::vec3& punch, float duration,
+                                        int vibrato = 10, float elasticity = 1) {
   using T = detail::ValueOf<G>;
   static_assert(std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::quat>, "punch a glm::vec3 or glm::quat");
   float zero[4] = {0, 0, 0, 1};
   auto recipe = detail::MakeRecipe(std::move(target), std::move(getter), std::move(setter),
-                               detail::TweenValue<T>::Read(zero), duration);
+                                   detail::TweenValue<T>::Read(zero), duration);
   recipe.mode = detail::TweenMode::Punch;
   recipe.end[0] = punch.x, recipe.end[1] = punch.y, recipe.end[2] = punch.z, recipe.end[3] = 0;
   recipe.vibrato = vibrato;
@@ -103,14 +102,14 @@ Tween Punch(Ref<Object> target, G getter, S setter, const glm::vec3& punch, floa
 // strength: the largest offset per axis (Euler degrees for a quaternion
 // property); vibrato: shakes per second, >= 1; randomness: 0..180 degrees of
 // change in direction between shakes; fadeOut: the shakes shrink to 0 by the end.
-template <class G, class S>
-Tween Shake(Ref<Object> target, G getter, S setter, float duration, const glm::vec3& strength, int vibrato = 10,
-            float randomness = 90, bool fadeOut = true) {
+template <class G, class S> Tween Shake(Ref<Object> target, G getter, S setter, float duration,
+                                        const glm::vec3& strength, int vibrato = 10, float randomness = 90,
+                                        bool fadeOut = true) {
   using T = detail::ValueOf<G>;
   static_assert(std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::quat>, "shake a glm::vec3 or glm::quat");
   float zero[4] = {0, 0, 0, 1};
   auto recipe = detail::MakeRecipe(std::move(target), std::move(getter), std::move(setter),
-                               detail::TweenValue<T>::Read(zero), duration);
+                                   detail::TweenValue<T>::Read(zero), duration);
   recipe.mode = detail::TweenMode::Shake;
   recipe.end[0] = strength.x, recipe.end[1] = strength.y, recipe.end[2] = strength.z, recipe.end[3] = 0;
   recipe.vibrato = vibrato;
@@ -133,7 +132,7 @@ int Restart(const TweenId& id);
 int Rewind(const TweenId& id);
 int Pause(const TweenId& id);
 int Play(const TweenId& id);
-bool IsTweening(const TweenId& id);         // any alive tween or sequence with this id
+bool IsTweening(const TweenId& id); // any alive tween or sequence with this id
 bool IsTweeningTarget(const Object* target);
 
 // Room for simultaneous tweens and sequences (the app settings set 250 and 100).

@@ -19,7 +19,7 @@ public:
   ENG_TYPE(Button)
 
   bool interactable = true;
-  Ref<Graphic> targetGraphic;               ///< Tinted by state; none = no tint.
+  Ref<Graphic> targetGraphic; ///< Tinted by state; none = no tint.
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -6,8 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiRoles.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 

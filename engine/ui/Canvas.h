@@ -35,8 +35,8 @@ public:
   float matchWidthOrHeight = 0.5f;           ///< 0 keeps the reference width, 1 the height. [0..1]
   float pixelsPerUnit = 100;                 ///< World-space canvases: canvas pixels per world unit. [> 0]
 
-  bool isRoot() const;           // no enabled-or-not canvas above, or world space
-  Canvas* rootCanvas();          // this or the topmost screen canvas above
+  bool isRoot() const;  // no enabled-or-not canvas above, or world space
+  Canvas* rootCanvas(); // this or the topmost screen canvas above
   bool worldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
 
   // Screen pixels per canvas pixel (screen space); 1 for world space.
@@ -55,5 +55,6 @@ public:
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::CanvasRenderMode, {{eng::CanvasRenderMode::ScreenSpace, "ScreenSpace"},
-                                       {eng::CanvasRenderMode::WorldSpace, "WorldSpace"}});
+ENG_ENUM_NAMES(eng::CanvasRenderMode,
+               {{eng::CanvasRenderMode::ScreenSpace, "ScreenSpace"},
+                {eng::CanvasRenderMode::WorldSpace, "WorldSpace"}});

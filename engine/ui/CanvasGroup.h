@@ -17,9 +17,9 @@ class CanvasGroup : public Component {
 public:
   ENG_TYPE(CanvasGroup)
 
-  float alpha = 1;               ///< Opacity multiplied into everything below. [0..1]
-  bool interactable = true;      ///< Buttons and fields below may act.
-  bool blocksRaycasts = true;    ///< Objects below can be hit by pointers.
+  float alpha = 1;                 ///< Opacity multiplied into everything below. [0..1]
+  bool interactable = true;        ///< Buttons and fields below may act.
+  bool blocksRaycasts = true;      ///< Objects below can be hit by pointers.
   bool ignoreParentGroups = false; ///< Groups above do not apply below this one.
 
   struct Effective {

@@ -26,6 +26,7 @@ public:
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::FitMode, {{eng::FitMode::Unconstrained, "Unconstrained"},
-                              {eng::FitMode::MinSize, "MinSize"},
-                              {eng::FitMode::PreferredSize, "PreferredSize"}});
+ENG_ENUM_NAMES(eng::FitMode,
+               {{eng::FitMode::Unconstrained, "Unconstrained"},
+                {eng::FitMode::MinSize, "MinSize"},
+                {eng::FitMode::PreferredSize, "PreferredSize"}});

@@ -22,7 +22,8 @@ namespace eng {
 SceneObject* FindHandlerObject(SceneObject* from, std::uint32_t events) {
   for (SceneObject* o = from; o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && (h->pointerEvents() & events))
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+          h && c->isActiveAndEnabled() && (h->pointerEvents() & events))
         return o;
   return nullptr;
 }

@@ -38,8 +38,8 @@ struct Finger;
 
 struct UiHit {
   Graphic* graphic = nullptr;
-  Canvas* canvas = nullptr;      // the root canvas
-  glm::vec2 canvasPoint{0, 0};   // where, in canvas pixels (y up)
+  Canvas* canvas = nullptr;    // the root canvas
+  glm::vec2 canvasPoint{0, 0}; // where, in canvas pixels (y up)
 };
 
 class EventSystem {

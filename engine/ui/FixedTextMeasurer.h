@@ -15,7 +15,7 @@ public:
   float Advance(char32_t codePoint, float fontSize, bool bold) override;
   float LineHeight(float fontSize) override { return fontSize * kLine; }
 
-  static bool IsWide(char32_t c);   // CJK, kana, hangul, full-width forms
+  static bool IsWide(char32_t c); // CJK, kana, hangul, full-width forms
   static bool IsEmoji(char32_t c);
   static bool IsZeroWidth(char32_t c);
 };

@@ -19,11 +19,11 @@ class Image : public Graphic {
 public:
   ENG_TYPE(Image)
 
-  std::string sprite;         ///< Content path of the picture; empty draws a plain quad.
-  std::string renderTexture;  ///< Name of a render texture to show instead of a picture.
+  std::string sprite;        ///< Content path of the picture; empty draws a plain quad.
+  std::string renderTexture; ///< Name of a render texture to show instead of a picture.
   bool preserveAspect = false;
   ImageFill fillMethod = ImageFill::None;
-  float fillAmount = 1;       ///< Shown share of the picture when filling. [0..1]
+  float fillAmount = 1; ///< Shown share of the picture when filling. [0..1]
 
   void SetSprite(std::string path);
   // Sizes the rectangle to the picture's pixels; false when unknown.
@@ -35,6 +35,7 @@ public:
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::ImageFill, {{eng::ImageFill::None, "None"},
-                                {eng::ImageFill::Horizontal, "Horizontal"},
-                                {eng::ImageFill::Vertical, "Vertical"}});
+ENG_ENUM_NAMES(eng::ImageFill,
+               {{eng::ImageFill::None, "None"},
+                {eng::ImageFill::Horizontal, "Horizontal"},
+                {eng::ImageFill::Vertical, "Vertical"}});

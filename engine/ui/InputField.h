@@ -20,9 +20,9 @@ public:
   ENG_TYPE(InputField)
 
   bool interactable = true;
-  int characterLimit = 0;   ///< Most characters (code points) kept; 0 = no limit. [>= 0]
-  Ref<Text> textComponent;  ///< Shows the text.
-  Ref<Text> placeholder;    ///< Shown while the text is empty.
+  int characterLimit = 0;  ///< Most characters (code points) kept; 0 = no limit. [>= 0]
+  Ref<Text> textComponent; ///< Shows the text.
+  Ref<Text> placeholder;   ///< Shown while the text is empty.
 
   Event<const std::string&> OnValueChanged;
   Event<const std::string&> OnEndEdit;

@@ -12,13 +12,13 @@ class LayoutElement : public Component {
 public:
   ENG_TYPE(LayoutElement)
 
-  bool ignoreLayout = false;   ///< The parent group leaves this object alone.
-  float minWidth = -1;         ///< Reference pixels; < 0 not set.
-  float minHeight = -1;        ///< Reference pixels; < 0 not set.
-  float preferredWidth = -1;   ///< Reference pixels; < 0 not set.
-  float preferredHeight = -1;  ///< Reference pixels; < 0 not set.
-  float flexibleWidth = -1;    ///< Share of spare width; < 0 not set.
-  float flexibleHeight = -1;   ///< Share of spare height; < 0 not set.
+  bool ignoreLayout = false;  ///< The parent group leaves this object alone.
+  float minWidth = -1;        ///< Reference pixels; < 0 not set.
+  float minHeight = -1;       ///< Reference pixels; < 0 not set.
+  float preferredWidth = -1;  ///< Reference pixels; < 0 not set.
+  float preferredHeight = -1; ///< Reference pixels; < 0 not set.
+  float flexibleWidth = -1;   ///< Share of spare width; < 0 not set.
+  float flexibleHeight = -1;  ///< Share of spare height; < 0 not set.
 
   void OnEnable() override;
   void OnDisable() override;

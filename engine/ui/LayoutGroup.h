@@ -32,12 +32,12 @@ public:
   ENG_TYPE(LayoutGroup)
 
   UiPadding padding;
-  float spacing = 0;                            ///< Gap between children, reference pixels. [any]
+  float spacing = 0; ///< Gap between children, reference pixels. [any]
   UiTextAlign childAlignment = UiTextAlign::TopLeft;
-  bool controlChildWidth = false;               ///< Set children's widths.
-  bool controlChildHeight = false;              ///< Set children's heights.
-  bool childForceExpandWidth = true;            ///< Children share spare width.
-  bool childForceExpandHeight = true;           ///< Children share spare height.
+  bool controlChildWidth = false;     ///< Set children's widths.
+  bool controlChildHeight = false;    ///< Set children's heights.
+  bool childForceExpandWidth = true;  ///< Children share spare width.
+  bool childForceExpandHeight = true; ///< Children share spare height.
 
   virtual bool isVertical() const { return true; }
 

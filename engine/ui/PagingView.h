@@ -20,9 +20,9 @@ class PagingView : public Component, public PointerHandler {
 public:
   ENG_TYPE(PagingView)
 
-  Ref<ScrollRect> scrollRect;  ///< None = the ScrollRect on this object.
-  float snapDuration = 0.25f;  ///< Seconds to settle on a page. [>= 0]
-  float flickSpeed = 500;      ///< Reference pixels per second that flick to the next page. [>= 0]
+  Ref<ScrollRect> scrollRect; ///< None = the ScrollRect on this object.
+  float snapDuration = 0.25f; ///< Seconds to settle on a page. [>= 0]
+  float flickSpeed = 500;     ///< Reference pixels per second that flick to the next page. [>= 0]
 
   Event<int> OnPageChanged;
 

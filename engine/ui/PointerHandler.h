@@ -19,10 +19,10 @@ class SceneObject;
 
 struct PointerEvent {
   int fingerId = 0;
-  glm::vec2 screenPosition{0, 0};     ///< Screen pixels, y up.
-  glm::vec2 screenDelta{0, 0};        ///< Movement this frame, screen pixels.
+  glm::vec2 screenPosition{0, 0}; ///< Screen pixels, y up.
+  glm::vec2 screenDelta{0, 0};    ///< Movement this frame, screen pixels.
   glm::vec2 pressScreenPosition{0, 0};
-  SceneObject* target = nullptr;      ///< The raycast target first hit.
+  SceneObject* target = nullptr; ///< The raycast target first hit.
 };
 
 class PointerHandler {

@@ -66,9 +66,7 @@ glm::vec2 RectTransform::parentSize() const {
   return p ? p->size() : glm::vec2(0, 0);
 }
 
-void RectTransform::SetSize(glm::vec2 size) {
-  SetSizeDelta(size - (anchorMax_ - anchorMin_) * parentSize());
-}
+void RectTransform::SetSize(glm::vec2 size) { SetSizeDelta(size - (anchorMax_ - anchorMin_) * parentSize()); }
 
 void RectTransform::SetSizeAlong(int axis, float size) {
   glm::vec2 d = sizeDelta_;
@@ -98,7 +96,7 @@ glm::mat3 RectTransform::LocalMatrix(const Placement& p) const {
   const glm::vec3 xAxis = t.localRotation * glm::vec3(1, 0, 0);
   const float angle = std::atan2(xAxis.y, xAxis.x);
   return ui2d::Translate(p.pivotPosition + glm::vec2(t.localPosition)) *
-         ui2d::RotateScale(angle, glm::vec2(t.localScale));
+      ui2d::RotateScale(angle, glm::vec2(t.localScale));
 }
 
 RectTransform* RectTransform::parentRect() const {

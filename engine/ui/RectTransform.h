@@ -34,7 +34,9 @@ struct Rect2 {
   glm::vec2 size{0, 0};
   glm::vec2 max() const { return min + size; }
   glm::vec2 center() const { return min + size * 0.5f; }
-  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
 };
 
 class RectTransform : public Component {
@@ -72,8 +74,8 @@ public:
   glm::vec2 ScreenCenter() const;
 
   RectTransform* parentRect() const;
-  Canvas* canvas() const;         // nearest canvas at or above
-  bool isCanvasRoot() const;      // the object of a root canvas
+  Canvas* canvas() const;    // nearest canvas at or above
+  bool isCanvasRoot() const; // the object of a root canvas
 
   // Asks the next layout pass to rebuild the layout this rectangle is part of.
   void MarkLayoutDirty();

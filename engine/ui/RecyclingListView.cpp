@@ -9,8 +9,8 @@
 #include "engine/ui/ListItemView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiRoles.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 

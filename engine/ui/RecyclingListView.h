@@ -30,12 +30,12 @@ class RecyclingListView : public Component {
 public:
   ENG_TYPE(RecyclingListView)
 
-  Ref<ScrollRect> scrollRect;  ///< None = the ScrollRect on this object.
-  TemplateRef itemTemplate;    ///< What a view is made from.
-  float itemHeight = 100;      ///< Height of every item without per-item heights, reference pixels. [> 0]
-  float spacing = 0;           ///< Gap between items, reference pixels. [>= 0]
-  float paddingTop = 0;        ///< Reference pixels above the first item. [>= 0]
-  float paddingBottom = 0;     ///< Reference pixels below the last item. [>= 0]
+  Ref<ScrollRect> scrollRect; ///< None = the ScrollRect on this object.
+  TemplateRef itemTemplate;   ///< What a view is made from.
+  float itemHeight = 100;     ///< Height of every item without per-item heights, reference pixels. [> 0]
+  float spacing = 0;          ///< Gap between items, reference pixels. [>= 0]
+  float paddingTop = 0;       ///< Reference pixels above the first item. [>= 0]
+  float paddingBottom = 0;    ///< Reference pixels below the last item. [>= 0]
 
   std::function<void(SceneObject& view, int index)> onBindItem;
   std::function<SceneObject*(SceneObject& content)> viewFactory; ///< Makes a view under the content.
@@ -48,7 +48,7 @@ public:
   void AddItem(float height = -1);
   void SetItemHeight(int index, float height);
   void SetItemHeights(std::vector<float> heights);
-  float ItemTop(int index) const;         // from the content's top, reference pixels
+  float ItemTop(int index) const; // from the content's top, reference pixels
   float ItemHeight(int index) const;
   float contentHeight() const;
 
@@ -57,7 +57,7 @@ public:
   // Asks every live view to show its item again.
   void RefreshAll();
   int firstVisible() const { return first_; }
-  int lastVisible() const { return last_; }   // -1 when nothing is in sight
+  int lastVisible() const { return last_; } // -1 when nothing is in sight
   int viewCount() const { return static_cast<int>(views_.size()); }
   // The view showing item `index`, or null.
   SceneObject* ViewFor(int index) const;

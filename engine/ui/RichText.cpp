@@ -10,11 +10,11 @@ struct NamedColor {
   Color color;
 };
 constexpr NamedColor kNames[] = {
-    {"white", {1, 1, 1}},       {"black", {0, 0, 0}},        {"red", {1, 0, 0}},
-    {"green", {0, 0.5f, 0}},    {"lime", {0, 1, 0}},         {"blue", {0, 0, 1}},
-    {"yellow", {1, 0.92f, 0.016f}}, {"cyan", {0, 1, 1}},     {"aqua", {0, 1, 1}},
-    {"magenta", {1, 0, 1}},     {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
-    {"orange", {1, 0.65f, 0}},  {"purple", {0.5f, 0, 0.5f}}, {"brown", {0.65f, 0.16f, 0.16f}},
+    {"white", {1, 1, 1}},           {"black", {0, 0, 0}},         {"red", {1, 0, 0}},
+    {"green", {0, 0.5f, 0}},        {"lime", {0, 1, 0}},          {"blue", {0, 0, 1}},
+    {"yellow", {1, 0.92f, 0.016f}}, {"cyan", {0, 1, 1}},          {"aqua", {0, 1, 1}},
+    {"magenta", {1, 0, 1}},         {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
+    {"orange", {1, 0.65f, 0}},      {"purple", {0.5f, 0, 0.5f}},  {"brown", {0.65f, 0.16f, 0.16f}},
     {"clear", {0, 0, 0, 0}},
 };
 
@@ -65,23 +65,23 @@ struct Parser {
 };
 
 bool Style::Apply(std::string_view body) {
-    if (body == "b") return ++bold, true;
-    if (body == "/b") return bold > 0 ? (--bold, true) : false;
-    if (body == "/color") {
-      if (colors.empty()) return false;
-      colors.pop_back();
-      return true;
-    }
-    if (body.substr(0, 6) == "color=") {
-      std::string_view value = body.substr(6);
-      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-      Color c;
-      if (!RichText::ParseColor(value, c)) return false;
-      colors.push_back(c);
-      return true;
-    }
-    return false;
+  if (body == "b") return ++bold, true;
+  if (body == "/b") return bold > 0 ? (--bold, true) : false;
+  if (body == "/color") {
+    if (colors.empty()) return false;
+    colors.pop_back();
+    return true;
+  }
+  if (body.substr(0, 6) == "color=") {
+    std::string_view value = body.substr(6);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+      value = value.substr(1, value.size() - 2);
+    Color c;
+    if (!RichText::ParseColor(value, c)) return false;
+    colors.push_back(c);
+    return true;
+  }
+  return false;
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiRoles.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -128,9 +128,7 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 value) {
   velocity_ = {0, 0};
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float value) {
-  SetNormalizedPosition({normalizedPosition().x, value});
-}
+void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition({normalizedPosition().x, value}); }
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
   SetNormalizedPosition({value, normalizedPosition().y});
 }

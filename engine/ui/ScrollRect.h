@@ -31,14 +31,14 @@ public:
   ENG_TYPE(ScrollRect)
 
   Ref<RectTransform> content;
-  Ref<RectTransform> viewport;               ///< None = this object's rectangle.
+  Ref<RectTransform> viewport; ///< None = this object's rectangle.
   bool horizontal = false;
   bool vertical = true;
   ScrollMovement movementType = ScrollMovement::Elastic;
-  float elasticity = 0.1f;                   ///< Seconds to spring back inside the bounds. [> 0]
+  float elasticity = 0.1f; ///< Seconds to spring back inside the bounds. [> 0]
   bool inertia = true;
-  float decelerationRate = 0.135f;           ///< Share of speed kept after one second. [0..1]
-  float scrollSensitivity = 60;              ///< Reference pixels per mouse-wheel step. [any]
+  float decelerationRate = 0.135f; ///< Share of speed kept after one second. [0..1]
+  float scrollSensitivity = 60;    ///< Reference pixels per mouse-wheel step. [any]
 
   Event<glm::vec2> OnValueChanged;
 
@@ -84,6 +84,7 @@ private:
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::ScrollMovement, {{eng::ScrollMovement::Unrestricted, "Unrestricted"},
-                                     {eng::ScrollMovement::Elastic, "Elastic"},
-                                     {eng::ScrollMovement::Clamped, "Clamped"}});
+ENG_ENUM_NAMES(eng::ScrollMovement,
+               {{eng::ScrollMovement::Unrestricted, "Unrestricted"},
+                {eng::ScrollMovement::Elastic, "Elastic"},
+                {eng::ScrollMovement::Clamped, "Clamped"}});

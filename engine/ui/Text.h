@@ -51,12 +51,12 @@ private:
   void Changed();
   float currentWidth() const;
 
-  std::string text_;         ///< Rich text, UTF-8.
-  float fontSize_ = 36;      ///< Reference pixels. [> 0]
-  float letterSpacing_ = 0;  ///< Extra reference pixels between glyphs. [any]
-  float lineSpacing_ = 1;    ///< Multiple of the line height. [> 0]
-  bool bold_ = false;        ///< Whole text bold.
-  bool wrap_ = true;         ///< Wrap at the rectangle's width.
+  std::string text_;        ///< Rich text, UTF-8.
+  float fontSize_ = 36;     ///< Reference pixels. [> 0]
+  float letterSpacing_ = 0; ///< Extra reference pixels between glyphs. [any]
+  float lineSpacing_ = 1;   ///< Multiple of the line height. [> 0]
+  bool bold_ = false;       ///< Whole text bold.
+  bool wrap_ = true;        ///< Wrap at the rectangle's width.
 
   struct Cache {
     TextLayout layout;
@@ -65,7 +65,6 @@ private:
     bool valid = false;
   };
   mutable Cache cache_[2]; // unwrapped, at a width
-
 };
 
 } // namespace eng

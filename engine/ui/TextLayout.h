@@ -15,19 +15,19 @@
 namespace eng {
 
 struct TextLayoutSettings {
-  float fontSize = 36;      ///< Reference pixels. [> 0]
-  float letterSpacing = 0;  ///< Extra reference pixels between glyphs of a line. [any]
-  float lineSpacing = 1;    ///< Multiple of the measurer's line height. [> 0]
+  float fontSize = 36;     ///< Reference pixels. [> 0]
+  float letterSpacing = 0; ///< Extra reference pixels between glyphs of a line. [any]
+  float lineSpacing = 1;   ///< Multiple of the measurer's line height. [> 0]
   bool bold = false;
   bool wrap = true;
-  float maxWidth = 0;       ///< Wrapping width in reference pixels; <= 0 never wraps.
+  float maxWidth = 0; ///< Wrapping width in reference pixels; <= 0 never wraps.
 };
 
 struct TextLine {
   struct Piece {
-    std::size_t run;   // index into runs
-    std::string text;  // UTF-8
-    float x = 0;       // from the line's left
+    std::size_t run;  // index into runs
+    std::string text; // UTF-8
+    float x = 0;      // from the line's left
     float width = 0;
   };
   std::vector<Piece> pieces;

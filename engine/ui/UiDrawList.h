@@ -39,22 +39,22 @@ struct UiTextRun {
 struct UiDrawItem {
   enum class Kind : std::uint8_t { Image, Text };
   Kind kind = Kind::Image;
-  UiRect rect;           // where, after layout
+  UiRect rect;               // where, after layout
   float rotationDegrees = 0; // about the rect's pivot, clockwise on screen
   glm::vec2 pivot{0.5f, 0.5f};
-  Color color;           // tint, alpha already multiplied by canvas groups
-  bool clipped = false;  // inside a mask or scroll view
-  UiRect clip;           // visible area when clipped
+  Color color;          // tint, alpha already multiplied by canvas groups
+  bool clipped = false; // inside a mask or scroll view
+  UiRect clip;          // visible area when clipped
   // Image
-  std::string sprite;    // content path of the picture; empty draws a plain quad
+  std::string sprite; // content path of the picture; empty draws a plain quad
   glm::vec2 uvMin{0, 0}, uvMax{1, 1};
   bool preserveAspect = false;
   std::string renderTexture; // name of a render texture shown instead of a sprite
   // Text: rich text with <color=#RRGGBB[AA]>..</color> and <b>..</b>
   std::string text;
-  float fontSize = 36;      // reference pixels
-  float letterSpacing = 0;  // extra reference pixels between glyphs
-  float lineSpacing = 1;    // multiple of the font's line height
+  float fontSize = 36;     // reference pixels
+  float letterSpacing = 0; // extra reference pixels between glyphs
+  float lineSpacing = 1;   // multiple of the font's line height
   UiTextAlign align = UiTextAlign::Center;
   bool wrap = true;
   bool bold = false;
@@ -65,17 +65,22 @@ struct UiDrawItem {
 
 struct UiCanvasDraw {
   bool worldSpace = false;
-  glm::mat4 worldMatrix{1.0f}; // world-space canvases: canvas pixels -> world units
-  int sortOrder = 0;           // higher draws later (on top)
+  glm::mat4 worldMatrix{1.0f};         // world-space canvases: canvas pixels -> world units
+  int sortOrder = 0;                   // higher draws later (on top)
   glm::vec2 referenceSize{1080, 1920}; // the canvas's size in canvas pixels (screen canvases: the screen / scale)
-  std::vector<UiDrawItem> items; // back to front
+  std::vector<UiDrawItem> items;       // back to front
 };
 
 } // namespace eng
 
 // Content spells alignments out ("alignment": "TopLeft").
-ENG_ENUM_NAMES(eng::UiTextAlign, {{eng::UiTextAlign::TopLeft, "TopLeft"}, {eng::UiTextAlign::Top, "Top"},
-                                  {eng::UiTextAlign::TopRight, "TopRight"}, {eng::UiTextAlign::Left, "Left"},
-                                  {eng::UiTextAlign::Center, "Center"}, {eng::UiTextAlign::Right, "Right"},
-                                  {eng::UiTextAlign::BottomLeft, "BottomLeft"}, {eng::UiTextAlign::Bottom, "Bottom"},
-                                  {eng::UiTextAlign::BottomRight, "BottomRight"}});
+ENG_ENUM_NAMES(eng::UiTextAlign,
+               {{eng::UiTextAlign::TopLeft, "TopLeft"},
+                {eng::UiTextAlign::Top, "Top"},
+                {eng::UiTextAlign::TopRight, "TopRight"},
+                {eng::UiTextAlign::Left, "Left"},
+                {eng::UiTextAlign::Center, "Center"},
+                {eng::UiTextAlign::Right, "Right"},
+                {eng::UiTextAlign::BottomLeft, "BottomLeft"},
+                {eng::UiTextAlign::Bottom, "Bottom"},
+                {eng::UiTextAlign::BottomRight, "BottomRight"}});

@@ -14,8 +14,8 @@ enum UiRole : std::uint32_t {
   kUiCanvas = 2,
   kUiGroup = 4,
   kUiGraphic = 8,
-  kUiMask = 16,      // RectMask or Mask
-  kUiShowMask = 32,  // Mask (check showMaskGraphic)
+  kUiMask = 16,     // RectMask or Mask
+  kUiShowMask = 32, // Mask (check showMaskGraphic)
   kUiScroll = 64,
 };
 

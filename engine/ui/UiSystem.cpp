@@ -15,8 +15,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/PagingView.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRoles.h"
 #include "engine/ui/UiWalk.h"
@@ -200,7 +200,8 @@ void UiSystem::CollectDraws(std::vector<UiCanvasDraw>& out) {
       if (n.alpha <= 0) return;
       const auto& comps = n.object->components();
       for (const auto& comp : comps)
-        if ((UiRolesOf(*comp) & kUiShowMask) && comp->enabled() && !static_cast<const Mask*>(comp.get())->showMaskGraphic)
+        if ((UiRolesOf(*comp) & kUiShowMask) && comp->enabled() &&
+            !static_cast<const Mask*>(comp.get())->showMaskGraphic)
           return;
       const glm::vec2 scale(glm::length(glm::vec2(n.matrix[0])), glm::length(glm::vec2(n.matrix[1])));
       for (const auto& comp : comps) {

@@ -54,7 +54,7 @@ public:
   static UiSystem* Get();
 
   // ---- Screen and measuring ----
-  glm::vec2 screenSize() const;   // from Input, in pixels
+  glm::vec2 screenSize() const;                                 // from Input, in pixels
   void SetTextMeasurer(std::shared_ptr<TextMeasurer> measurer); // null restores the fixed metric
   TextMeasurer& measurer() { return *measurer_; }
   int measurerGeneration() const { return measurerGeneration_; }

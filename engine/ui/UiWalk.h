@@ -25,7 +25,7 @@ struct UiNode {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool clipped = false;
-  UiRect clip;            // draw space: canvas pixels, y down
+  UiRect clip; // draw space: canvas pixels, y down
 };
 
 // Calls `visit` for each active object under `root` (root included); a

@@ -11,8 +11,7 @@
 
 namespace game {
 
-template <class Self>
-class AudioSourceSetters {
+template <class Self> class AudioSourceSetters {
 public:
   Self& SetClip(std::shared_ptr<const eng::AudioClip> clip) {
     return Apply([&](eng::AudioSource& s) { s.SetClip(std::move(clip)); });
@@ -26,7 +25,9 @@ public:
   Self& SetMute(bool muteStatus) {
     return Apply([&](eng::AudioSource& s) { s.mute = muteStatus; });
   }
-  Self& SetRandomPitch(float minPitch, float maxPitch) { return self().SetPitch(eng::Random::Range(minPitch, maxPitch)); }
+  Self& SetRandomPitch(float minPitch, float maxPitch) {
+    return self().SetPitch(eng::Random::Range(minPitch, maxPitch));
+  }
   Self& SetRandomVolume(float minVolume, float maxVolume) {
     return self().SetVolume(eng::Random::Range(minVolume, maxVolume));
   }

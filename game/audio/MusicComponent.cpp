@@ -9,8 +9,8 @@
 namespace game {
 
 ENG_REFLECT(MusicComponent, eng::Component) {
-  f("musicName", &MusicComponent::musicName)("volume", &MusicComponent::volume)("pitch", &MusicComponent::pitch)
-   ("loop", &MusicComponent::loop)("persist", &MusicComponent::persist)("clips", &MusicComponent::clips);
+  f("musicName", &MusicComponent::musicName)("volume", &MusicComponent::volume)("pitch", &MusicComponent::pitch)(
+      "loop", &MusicComponent::loop)("persist", &MusicComponent::persist)("clips", &MusicComponent::clips);
 }
 
 namespace {

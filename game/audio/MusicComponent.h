@@ -11,8 +11,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
-#include "game/audio/AudioSourceSetters.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/AudioSourceSetters.h"
 
 namespace game {
 

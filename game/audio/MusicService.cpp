@@ -24,9 +24,8 @@ std::vector<MusicComponent*> MusicService::ActiveMusicList() const { return Live
 
 void MusicService::Add(MusicComponent* music) {
   if (!music || std::ranges::find(musicList, eng::Ref<MusicComponent>(music)) != musicList.end()) return;
-  const bool taken = std::ranges::any_of(MusicList(), [&](MusicComponent* m) {
-    return SameName(m->MusicName(), music->MusicName());
-  });
+  const bool taken =
+      std::ranges::any_of(MusicList(), [&](MusicComponent* m) { return SameName(m->MusicName(), music->MusicName()); });
   if (taken) {
     eng::Log::Warning("Multiple music items added: " + music->MusicName());
     if (music->Persist()) {

@@ -27,8 +27,8 @@ public:
   eng::AssetRef<eng::AudioMixerGroup> musicMixerGroup;
   eng::Event<bool> OnMusicStatusChanged;
 
-  static constexpr float kSwitchFade = 1;       ///< Seconds of the fades of the switch and of Play(name).
-  static constexpr float kCleanUpInterval = 1;  ///< Real seconds between checks for finished tracks.
+  static constexpr float kSwitchFade = 1;      ///< Seconds of the fades of the switch and of Play(name).
+  static constexpr float kCleanUpInterval = 1; ///< Real seconds between checks for finished tracks.
 
   const eng::AssetRef<eng::AudioMixerGroup>& MusicMixerGroup() const { return musicMixerGroup; }
   std::vector<MusicComponent*> MusicList() const;

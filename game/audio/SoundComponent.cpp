@@ -8,9 +8,9 @@
 namespace game {
 
 ENG_REFLECT(SoundComponent, eng::Component) {
-  f("soundName", &SoundComponent::soundName)("addToService", &SoundComponent::addToService)
-   ("volume", &SoundComponent::volume)("pitch", &SoundComponent::pitch)("loop", &SoundComponent::loop)
-   ("clips", &SoundComponent::clips);
+  f("soundName", &SoundComponent::soundName)("addToService", &SoundComponent::addToService)(
+      "volume", &SoundComponent::volume)("pitch", &SoundComponent::pitch)("loop", &SoundComponent::loop)(
+      "clips", &SoundComponent::clips);
 }
 
 eng::AudioSource* SoundComponent::AudioSource() {

@@ -18,10 +18,10 @@ class SoundComponent : public eng::Component, public AudioSourceSetters<SoundCom
 public:
   ENG_TYPE(SoundComponent)
 
-  std::string soundName;                         ///< The name it is found by.
-  bool addToService = true;                      ///< Register with the sound service while enabled.
-  float volume = 0.75f;                          ///< Linear gain. [0..1]
-  float pitch = 1;                               ///< Playback rate. [0.01..3]
+  std::string soundName;    ///< The name it is found by.
+  bool addToService = true; ///< Register with the sound service while enabled.
+  float volume = 0.75f;     ///< Linear gain. [0..1]
+  float pitch = 1;          ///< Playback rate. [0.01..3]
   bool loop = false;
   std::vector<eng::AssetRef<eng::AudioClip>> clips; ///< The first is the default clip.
 

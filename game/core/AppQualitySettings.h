@@ -8,6 +8,7 @@ enum class AppQualitySettings { Low = 0, Medium = 1, High = 2 };
 
 } // namespace game
 
-ENG_ENUM_NAMES(game::AppQualitySettings, {{game::AppQualitySettings::Low, "Low"},
-                                          {game::AppQualitySettings::Medium, "Medium"},
-                                          {game::AppQualitySettings::High, "High"}});
+ENG_ENUM_NAMES(game::AppQualitySettings,
+               {{game::AppQualitySettings::Low, "Low"},
+                {game::AppQualitySettings::Medium, "Medium"},
+                {game::AppQualitySettings::High, "High"}});

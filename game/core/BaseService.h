@@ -31,8 +31,7 @@ void LoadSavedFields(ISavable& target, const char* typeName);
 void SaveSavedFields(ISavable& source, const char* typeName);
 } // namespace detail
 
-template <class T>
-class BaseService : public eng::Component, public IService, public ISavable {
+template <class T> class BaseService : public eng::Component, public IService, public ISavable {
 public:
   void Init() final;
   bool IsRegistered() const { return isRegistered_; }
@@ -53,8 +52,7 @@ private:
   bool isRegistered_ = false; // this object holds the registry's entry for T
 };
 
-template <class T>
-void BaseService<T>::Init() {
+template <class T> void BaseService<T>::Init() {
   if (isInitialized) return;
   isInitialized = true;
   if (!Pelno::AddService<T>(static_cast<T*>(this))) return;
@@ -65,8 +63,7 @@ void BaseService<T>::Init() {
   Initialize();
 }
 
-template <class T>
-void BaseService<T>::OnDestroy() {
+template <class T> void BaseService<T>::OnDestroy() {
   if (!isRegistered_ || !SingletonComponent<Pelno>::HasInstance()) return;
   Pelno::RemoveService<T>(static_cast<T*>(this));
   Save();

@@ -33,13 +33,13 @@ std::size_t WhiteSpaceLength(std::string_view text, std::size_t p) {
   const auto c = static_cast<unsigned char>(text[p]);
   if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
   auto at = [&](std::size_t i) { return p + i < text.size() ? static_cast<unsigned char>(text[p + i]) : 0u; };
-  if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;           // U+0085, U+00A0
-  if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;            // U+1680
+  if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2; // U+0085, U+00A0
+  if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;   // U+1680
   if (c == 0xE2 && at(1) == 0x80 &&
       ((at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xA8 || at(2) == 0xA9 || at(2) == 0xAF))
-    return 3;                                                            // U+2000..200A, 2028, 2029, 202F
-  if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;            // U+205F
-  if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;            // U+3000
+    return 3;                                                // U+2000..200A, 2028, 2029, 202F
+  if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3; // U+205F
+  if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3; // U+3000
   return 0;
 }
 
@@ -97,7 +97,7 @@ std::string ExtensionHelpers::EscapeURL(std::string_view text) {
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~';
+        c == '.' || c == '_' || c == '~';
     if (kept) out.push_back(ch);
     else if (c == ' ') out += "%20";
     else out += {'%', kHex[c >> 4], kHex[c & 15]};

@@ -50,14 +50,12 @@ public:
   template <class T> static void Shuffle(std::vector<T>& list);
 };
 
-template <class T>
-T ExtensionHelpers::GetRandom(const std::vector<T>& list) {
+template <class T> T ExtensionHelpers::GetRandom(const std::vector<T>& list) {
   if (list.empty()) return T{};
   return list[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(list.size())))];
 }
 
-template <class T, class Pred>
-T ExtensionHelpers::GetRandom(const std::vector<T>& list, Pred predicate) {
+template <class T, class Pred> T ExtensionHelpers::GetRandom(const std::vector<T>& list, Pred predicate) {
   std::vector<const T*> kept;
   for (const T& item : list)
     if (predicate(item)) kept.push_back(&item);
@@ -65,8 +63,7 @@ T ExtensionHelpers::GetRandom(const std::vector<T>& list, Pred predicate) {
   return *kept[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(kept.size())))];
 }
 
-template <class T>
-void ExtensionHelpers::Shuffle(std::vector<T>& list) {
+template <class T> void ExtensionHelpers::Shuffle(std::vector<T>& list) {
   for (int m = static_cast<int>(list.size()); m >= 2; --m) {
     const int j = eng::Random::Range(0, m);
     using std::swap;

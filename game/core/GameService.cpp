@@ -1,7 +1,7 @@
 #include "game/core/GameService.h"
 
-#include "game/core/ILevelService.h"
 #include "game/core/DataService.h"
+#include "game/core/ILevelService.h"
 #include "game/core/SaveService.h"
 #include "game/publisher/PelnoFramework.h"
 

@@ -19,12 +19,13 @@ enum class GameState {
 
 } // namespace game
 
-ENG_ENUM_NAMES(game::GameState, {{game::GameState::Ready, "Ready"},
-                                 {game::GameState::Playing, "Playing"},
-                                 {game::GameState::Paused, "Paused"},
-                                 {game::GameState::Won, "Won"},
-                                 {game::GameState::Failed, "Failed"},
-                                 {game::GameState::Skipped, "Skipped"},
-                                 {game::GameState::CharacterSelected, "CharacterSelected"},
-                                 {game::GameState::RoomUpgrade, "RoomUpgrade"},
-                                 {game::GameState::ObjectUpgrade, "ObjectUpgrade"}});
+ENG_ENUM_NAMES(game::GameState,
+               {{game::GameState::Ready, "Ready"},
+                {game::GameState::Playing, "Playing"},
+                {game::GameState::Paused, "Paused"},
+                {game::GameState::Won, "Won"},
+                {game::GameState::Failed, "Failed"},
+                {game::GameState::Skipped, "Skipped"},
+                {game::GameState::CharacterSelected, "CharacterSelected"},
+                {game::GameState::RoomUpgrade, "RoomUpgrade"},
+                {game::GameState::ObjectUpgrade, "ObjectUpgrade"}});

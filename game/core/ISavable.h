@@ -31,10 +31,8 @@ struct SavedField {
 // The empty member SAVED_AS leaves behind.
 struct SavedAsTag {};
 
-template <class F>
-inline constexpr bool kIsSavableField = std::is_same_v<F, bool> || std::is_same_v<F, int> ||
-                                        std::is_same_v<F, float> || std::is_same_v<F, double> ||
-                                        std::is_same_v<F, std::string>;
+template <class F> inline constexpr bool kIsSavableField = std::is_same_v<F, bool> || std::is_same_v<F, int> ||
+    std::is_same_v<F, float> || std::is_same_v<F, double> || std::is_same_v<F, std::string>;
 
 class ISavable {
 public:
@@ -49,8 +47,7 @@ public:
   const std::vector<SavedField>& SavedFields() const { return savedFields_; }
 
 protected:
-  template <class F>
-  SavedAsTag RegisterSavedField(const char* key, F& field) {
+  template <class F> SavedAsTag RegisterSavedField(const char* key, F& field) {
     static_assert(kIsSavableField<F>, "a saved field is bool, int, float, double or std::string");
     savedFields_.push_back({key, SavedFieldRef(&field)});
     return {};
@@ -62,6 +59,6 @@ private:
 
 } // namespace game
 
-#define SAVED_AS(key, field)                                              \
-  static_assert(sizeof(key) > 1, "a saved field needs a non-empty key");  \
+#define SAVED_AS(key, field)                                             \
+  static_assert(sizeof(key) > 1, "a saved field needs a non-empty key"); \
   [[no_unique_address]] ::game::SavedAsTag savedAs_##field = this->RegisterSavedField(key, this->field)

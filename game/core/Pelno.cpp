@@ -5,9 +5,7 @@ namespace game {
 ENG_REFLECT(Pelno, eng::Component) {}
 
 namespace {
-std::shared_ptr<const PelnoSettings>& CachedSettings() {
-  return ProcessState<std::shared_ptr<const PelnoSettings>>();
-}
+std::shared_ptr<const PelnoSettings>& CachedSettings() { return ProcessState<std::shared_ptr<const PelnoSettings>>(); }
 } // namespace
 
 const PelnoSettings* Pelno::Settings() {

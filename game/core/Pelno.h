@@ -62,8 +62,7 @@ private:
   template <class T> static T* Registered();
 };
 
-template <class T>
-bool Pelno::AddService(T* service) {
+template <class T> bool Pelno::AddService(T* service) {
   auto& entry = Services()[std::type_index(typeid(T))];
   if (entry) {
     eng::Log::Error(std::string("A service of type ") + TypeNameOf<T>() +
@@ -74,13 +73,15 @@ bool Pelno::AddService(T* service) {
   return true;
 }
 
-template <class T>
-T* Pelno::Registered() {
+template <class T> T* Pelno::Registered() {
   Table& services = Services();
   if constexpr (std::is_base_of_v<eng::Component, T>) {
     auto it = services.find(std::type_index(typeid(T)));
     if (it == services.end()) return nullptr;
-    if (!it->second) { services.erase(it); return nullptr; } // destroyed without removal
+    if (!it->second) {
+      services.erase(it);
+      return nullptr;
+    } // destroyed without removal
     return static_cast<T*>(it->second.Get());
   } else {
     for (auto& [type, ref] : services)
@@ -89,13 +90,9 @@ T* Pelno::Registered() {
   }
 }
 
-template <class T>
-T* Pelno::TryGetService() {
-  return Registered<T>();
-}
+template <class T> T* Pelno::TryGetService() { return Registered<T>(); }
 
-template <class T>
-T* Pelno::GetService() {
+template <class T> T* Pelno::GetService() {
   if (T* service = Registered<T>()) return service;
   T* found = eng::FindObjectOfType<T>();
   if (!found) {
@@ -107,14 +104,12 @@ T* Pelno::GetService() {
   return Registered<T>();
 }
 
-template <class T>
-T* Pelno::FindService() {
+template <class T> T* Pelno::FindService() {
   if (T* service = Registered<T>()) return service;
   return eng::FindObjectOfType<T>() ? GetService<T>() : nullptr;
 }
 
-template <class T>
-void Pelno::RemoveService(T*) {
+template <class T> void Pelno::RemoveService(T*) {
   if constexpr (std::is_base_of_v<eng::Component, T>) {
     Services().erase(std::type_index(typeid(T)));
   }

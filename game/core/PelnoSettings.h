@@ -19,9 +19,9 @@ public:
 
   AppQualitySettings qualityLevel = AppQualitySettings::High;
   game::SaveFormat saveFormat = game::SaveFormat::JSON;
-  std::string loadingSprite;                 ///< content path of the loading panel's picture
-  eng::Color loadingColor;                   ///< loading panel tint, RGBA in 0..1
-  std::vector<std::string> permanentScenes;  ///< loaded once at start-up, never unloaded
+  std::string loadingSprite;                ///< content path of the loading panel's picture
+  eng::Color loadingColor;                  ///< loading panel tint, RGBA in 0..1
+  std::vector<std::string> permanentScenes; ///< loaded once at start-up, never unloaded
   std::string mainScene;
   std::string initialScene;
   std::string gameScene;

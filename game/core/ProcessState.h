@@ -12,8 +12,7 @@
 
 namespace game {
 
-template <class T>
-T& ProcessState() {
+template <class T> T& ProcessState() {
   struct Slot {
     explicit Slot(eng::Engine&) {}
     T value{};
@@ -22,8 +21,7 @@ T& ProcessState() {
 }
 
 // The registered type name of T ("GameService"), for log lines.
-template <class T>
-constexpr const char* TypeNameOf() {
+template <class T> constexpr const char* TypeNameOf() {
   if constexpr (requires { T::kTypeName; }) return T::kTypeName;
   else return typeid(T).name();
 }

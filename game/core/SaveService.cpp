@@ -38,12 +38,14 @@ SaveValue ValueOf(const SavedFieldRef& field) {
 }
 
 bool Assign(const SavedFieldRef& field, const SaveValue& value) {
-  return std::visit([&](auto* p) {
-    using F = std::remove_pointer_t<decltype(p)>;
-    const F* stored = std::get_if<F>(&value);
-    if (stored) *p = *stored;
-    return stored != nullptr;
-  }, field);
+  return std::visit(
+      [&](auto* p) {
+        using F = std::remove_pointer_t<decltype(p)>;
+        const F* stored = std::get_if<F>(&value);
+        if (stored) *p = *stored;
+        return stored != nullptr;
+      },
+      field);
 }
 
 } // namespace
@@ -120,8 +122,8 @@ void SaveService::LoadInto(ISavable* target, std::string_view typeName) {
   for (const SavedField& f : target->SavedFields()) {
     auto it = saveData.find(f.key);
     if (it == saveData.end() || Assign(f.field, it->second)) continue;
-    eng::Log::Error("Save data type mismatch: '" + f.key + "' holds a " + SaveValueTypeName(it->second) +
-                    ", not a " + SaveValueTypeName(ValueOf(f.field)) + ".");
+    eng::Log::Error("Save data type mismatch: '" + f.key + "' holds a " + SaveValueTypeName(it->second) + ", not a " +
+                    SaveValueTypeName(ValueOf(f.field)) + ".");
   }
 }
 
@@ -196,7 +198,8 @@ bool SaveService::ReadFile(const std::string& path, bool isBackup) {
     }
     if (decoded.ok()) {
       saveData = std::move(decoded.table);
-      eng::Log::Info(isBackup ? "Reading save data from backup " + path : std::string("Reading save data from disk..."));
+      eng::Log::Info(isBackup ? "Reading save data from backup " + path
+                              : std::string("Reading save data from disk..."));
       return true;
     }
     error = path + ": " + decoded.error;

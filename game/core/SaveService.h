@@ -37,7 +37,7 @@ class GameService;
 
 template <class T>
 concept SaveValueType = std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
-                        std::is_same_v<T, double> || std::is_same_v<T, std::string>;
+    std::is_same_v<T, double> || std::is_same_v<T, std::string>;
 
 class SaveService : public BaseService<SaveService> {
 public:
@@ -116,15 +116,14 @@ private:
   void OnGameStateChanged();
 
   SaveTable saveData;
-  bool hasTable_ = false;       // Read() has run once
-  bool primaryIsGood_ = false;  // Save.dat was read or written whole, so it may become the backup
+  bool hasTable_ = false;      // Read() has run once
+  bool primaryIsGood_ = false; // Save.dat was read or written whole, so it may become the backup
   bool lastWriteFailed_ = false;
   eng::Ref<GameService> watched_;
   eng::ScopedConnection gameStateConnection_;
 };
 
-template <SaveValueType T>
-T SaveService::Get(std::string_view key, T defaultValue) const {
+template <SaveValueType T> T SaveService::Get(std::string_view key, T defaultValue) const {
   if (key.empty()) return defaultValue;
   auto it = saveData.find(key);
   if (it == saveData.end()) return defaultValue;

@@ -39,11 +39,20 @@ bool IsValidUtf8(const std::string& s) {
     const unsigned char c = *p;
     int extra;
     std::uint32_t cp;
-    if (c < 0x80) { ++p; continue; }
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else return false;
     if (end - p <= extra) return false;
     for (int i = 1; i <= extra; ++i) {
       if ((p[i] & 0xC0) != 0x80) return false;
@@ -171,11 +180,13 @@ std::vector<std::uint8_t> EncodeSaveTable(const SaveTable& table, SaveFormat for
   Json doc = Json::object();
   for (const auto& [key, value] : table) {
     Json typed;
-    std::visit([&](const auto& v) {
-      using V = std::decay_t<decltype(v)>;
-      if constexpr (std::is_floating_point_v<V>) typed = NumberOrName(static_cast<double>(v));
-      else typed = v;
-    }, value);
+    std::visit(
+        [&](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_floating_point_v<V>) typed = NumberOrName(static_cast<double>(v));
+          else typed = v;
+        },
+        value);
     doc[key] = Json::object({{SaveValueTypeName(value), std::move(typed)}});
   }
   if (format == SaveFormat::Binary) return Json::to_cbor(doc);
@@ -188,8 +199,8 @@ std::vector<std::uint8_t> EncodeSaveTable(const SaveTable& table, SaveFormat for
 SaveDecodeResult DecodeSaveTable(std::span<const std::uint8_t> bytes, SaveFormat format) {
   TableReader reader;
   try {
-    const auto input = format == SaveFormat::Binary ? nlohmann::json::input_format_t::cbor
-                                                    : nlohmann::json::input_format_t::json;
+    const auto input =
+        format == SaveFormat::Binary ? nlohmann::json::input_format_t::cbor : nlohmann::json::input_format_t::json;
     const bool ok = Json::sax_parse(bytes.begin(), bytes.end(), &reader, input, true);
     if (ok && reader.result.error.empty()) return std::move(reader.result);
     if (reader.result.error.empty()) reader.result.error = "the save file is not a save table";

@@ -40,8 +40,6 @@ struct SaveDecodeResult {
 std::vector<std::uint8_t> EncodeSaveTable(const SaveTable& table, SaveFormat format);
 SaveDecodeResult DecodeSaveTable(std::span<const std::uint8_t> bytes, SaveFormat format);
 
-template <class T> const char* SaveTypeName() {
-  return SaveValueTypeName(SaveValue(std::in_place_type<T>));
-}
+template <class T> const char* SaveTypeName() { return SaveValueTypeName(SaveValue(std::in_place_type<T>)); }
 
 } // namespace game

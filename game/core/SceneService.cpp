@@ -16,8 +16,7 @@ ENG_REFLECT(SceneService, eng::Component) {}
 namespace {
 eng::SceneManager& Scenes() { return eng::Engine::Current().scenes(); }
 
-template <class F>
-std::string FromSettings(F field) {
+template <class F> std::string FromSettings(F field) {
   const PelnoSettings* settings = Pelno::Settings();
   return settings ? (settings->*field)() : std::string();
 }
@@ -68,9 +67,7 @@ bool SceneService::IsSceneLoading(const std::string& sceneNameOrPath) const {
 
 bool SceneService::IsSceneOpen(const std::string& sceneNameOrPath) const { return Scenes().IsOpen(sceneNameOrPath); }
 
-bool SceneService::IsSceneValid(const std::string& sceneNameOrPath) const {
-  return Scenes().IsValid(sceneNameOrPath);
-}
+bool SceneService::IsSceneValid(const std::string& sceneNameOrPath) const { return Scenes().IsValid(sceneNameOrPath); }
 
 bool SceneService::IsGameScene(const eng::Scene& scene) const {
   const std::string game = GameScene();
@@ -79,8 +76,7 @@ bool SceneService::IsGameScene(const eng::Scene& scene) const {
 
 // ---- requests --------------------------------------------------------------
 
-void SceneService::LoadScene(const std::string& sceneName, int sceneOrderIndex, bool showLoading,
-                             bool setActiveScene) {
+void SceneService::LoadScene(const std::string& sceneName, int sceneOrderIndex, bool showLoading, bool setActiveScene) {
   if (IsSceneLoading(sceneName)) {
     eng::Log::Warning(sceneName + " is already loading!");
     return;
@@ -150,9 +146,8 @@ eng::Routine SceneService::CRLoadSceneAsync(std::string sceneName, int sceneOrde
   std::erase(loadingScenes, sceneName);
   if (load->failed()) co_return; // the engine said why; a scene that never came is not stacked
   activeScenes.push_back(sceneName);
-  co_await eng::WaitUntil([this] {
-    return std::ranges::all_of(loadingOperations, [](const auto& op) { return op->isDone(); });
-  });
+  co_await eng::WaitUntil(
+      [this] { return std::ranges::all_of(loadingOperations, [](const auto& op) { return op->isDone(); }); });
   eng::Scene* scene = Scenes().GetSceneByName(sceneName);
   if (!scene) scene = Scenes().GetSceneByPath(Scenes().ResolvePath(sceneName));
   if (scene && setActiveScene) Scenes().SetActiveScene(scene);
@@ -160,8 +155,7 @@ eng::Routine SceneService::CRLoadSceneAsync(std::string sceneName, int sceneOrde
 
 eng::Routine SceneService::CRLoadSceneAsyncWithLoading(std::string sceneName, int sceneOrderIndex,
                                                        bool setActiveScene) {
-  co_await eng::WaitUntil(
-      [] { return eng::Engine::Current().renderedFrames() > kFramesBeforeLoadingPanel; });
+  co_await eng::WaitUntil([] { return eng::Engine::Current().renderedFrames() > kFramesBeforeLoadingPanel; });
   // Until the panel covers the screen; a panel that ended hidden is asked again.
   for (auto panel = LoadingPanel(); panel && !panel->IsVisible(); panel = LoadingPanel()) {
     if (!panel->IsAppearing()) panel->Appear();

@@ -21,8 +21,7 @@
 
 namespace game {
 
-template <class T>
-class SingletonComponent : public eng::Component {
+template <class T> class SingletonComponent : public eng::Component {
 public:
   static T* Instance();
   static bool HasInstance() { return State().instance && !State().isShuttingDown; }
@@ -47,12 +46,10 @@ private:
   static Statics& State() { return ProcessState<Statics>(); }
 };
 
-template <class T>
-T* SingletonComponent<T>::Instance() {
+template <class T> T* SingletonComponent<T>::Instance() {
   Statics& s = State();
   if (s.isShuttingDown) {
-    eng::Log::Warning(std::string("[Singleton] Instance '") + TypeNameOf<T>() +
-                      "' already destroyed. Returning null.");
+    eng::Log::Warning(std::string("[Singleton] Instance '") + TypeNameOf<T>() + "' already destroyed. Returning null.");
     return nullptr;
   }
   std::lock_guard guard(s.lock);
@@ -72,8 +69,7 @@ T* SingletonComponent<T>::Instance() {
   return s.instance.Get();
 }
 
-template <class T>
-void SingletonComponent<T>::OnCreate() {
+template <class T> void SingletonComponent<T>::OnCreate() {
   Statics& s = State();
   T* self = static_cast<T*>(this);
   if (!s.instance) {
@@ -91,8 +87,7 @@ void SingletonComponent<T>::OnCreate() {
   }
 }
 
-template <class T>
-void SingletonComponent<T>::OnDestroy() {
+template <class T> void SingletonComponent<T>::OnDestroy() {
   Statics& s = State();
   if (s.instance.Get() != this) return; // a rejected duplicate leaves the real instance alone
   s.isShuttingDown = true;
@@ -100,8 +95,7 @@ void SingletonComponent<T>::OnDestroy() {
   DeInit();
 }
 
-template <class T>
-void SingletonComponent<T>::OnApplicationQuit() {
+template <class T> void SingletonComponent<T>::OnApplicationQuit() {
   State().isShuttingDown = true;
   State().isInitialized = false;
 }

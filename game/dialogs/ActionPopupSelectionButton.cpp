@@ -12,10 +12,10 @@ namespace game {
 ENG_REFLECT(ActionPopupSelectionButton, eng::Component) {
   f("index", &ActionPopupSelectionButton::index)("isInitial", &ActionPopupSelectionButton::isInitial)(
       "icon", &ActionPopupSelectionButton::icon)("text", &ActionPopupSelectionButton::text)(
-      "background", &ActionPopupSelectionButton::background)(
-      "selectionBgColor", &ActionPopupSelectionButton::selectionBgColor)(
-      "selectionIconColor", &ActionPopupSelectionButton::selectionIconColor)(
-      "subPopup", &ActionPopupSelectionButton::subPopup);
+      "background", &ActionPopupSelectionButton::background)("selectionBgColor",
+                                                             &ActionPopupSelectionButton::selectionBgColor)(
+      "selectionIconColor", &ActionPopupSelectionButton::selectionIconColor)("subPopup",
+                                                                             &ActionPopupSelectionButton::subPopup);
 }
 
 void ActionPopupSelectionButton::Init() {

@@ -17,7 +17,7 @@ class ActionSubPopup : public eng::Component {
 public:
   ENG_TYPE(ActionSubPopup)
 
-  static constexpr float kPopInSeconds = 0.3f;   ///< Each button's pop-in.
+  static constexpr float kPopInSeconds = 0.3f;    ///< Each button's pop-in.
   static constexpr float kPopInDelayShare = 0.6f; ///< Of kPopInSeconds, between two buttons.
 
   std::string id;

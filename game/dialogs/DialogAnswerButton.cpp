@@ -43,7 +43,8 @@ eng::Button* DialogAnswerButton::PlatformButton() {
 
 eng::ContentSizeFitter* DialogAnswerButton::ParentContentSizeFitter() {
   if (!_parentContentSizeFitter)
-    if (auto* parent = object().parent()) _parentContentSizeFitter = parent->GetComponentInParent<eng::ContentSizeFitter>();
+    if (auto* parent = object().parent())
+      _parentContentSizeFitter = parent->GetComponentInParent<eng::ContentSizeFitter>();
   return _parentContentSizeFitter.Get();
 }
 

@@ -23,8 +23,8 @@ public:
   eng::Ref<eng::RectTransform> rectTransform; ///< none = this object's rectangle
   glm::vec2 initialSize{0, 0};                ///< the authored size, taken at Init
 
-  static constexpr float kGrowDelay = 0.25f;    ///< seconds, unscaled
-  static constexpr float kGrowDuration = 0.5f;  ///< seconds, unscaled
+  static constexpr float kGrowDelay = 0.25f;   ///< seconds, unscaled
+  static constexpr float kGrowDuration = 0.5f; ///< seconds, unscaled
 
   void Init(const Answer& shownAnswer, ClickHandler onClick) override;
 

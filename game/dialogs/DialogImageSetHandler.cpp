@@ -8,14 +8,16 @@
 namespace game {
 
 ENG_REFLECT(DialogImageSetHandler, eng::Component) {
-  f("imageButtonTemplate", &DialogImageSetHandler::imageButtonTemplate)(
-      "contentTransform", &DialogImageSetHandler::contentTransform)("pageScroller", &DialogImageSetHandler::pageScroller)(
-      "cycleInterval", &DialogImageSetHandler::cycleInterval)("isCycleActive", &DialogImageSetHandler::isCycleActive);
+  f("imageButtonTemplate", &DialogImageSetHandler::imageButtonTemplate)("contentTransform",
+                                                                        &DialogImageSetHandler::contentTransform)(
+      "pageScroller", &DialogImageSetHandler::pageScroller)("cycleInterval", &DialogImageSetHandler::cycleInterval)(
+      "isCycleActive", &DialogImageSetHandler::isCycleActive);
 }
 
 void DialogImageSetHandler::CreateImageSet(const std::vector<std::string>& sprites) {
   for (const std::string& sprite : sprites) {
-    eng::SceneObject* copy = imageButtonTemplate ? eng::Instantiate(*imageButtonTemplate, contentTransform.Get()) : nullptr;
+    eng::SceneObject* copy =
+        imageButtonTemplate ? eng::Instantiate(*imageButtonTemplate, contentTransform.Get()) : nullptr;
     auto* button = copy ? copy->GetComponent<DialogImageButton>() : nullptr;
     if (!button) {
       eng::Log::Error("DialogImageSetHandler: picture template '" + imageButtonTemplate.path() +

@@ -29,10 +29,10 @@ class DialogImageSetHandler : public eng::Component {
 public:
   ENG_TYPE(DialogImageSetHandler)
 
-  eng::TemplateRef imageButtonTemplate;       ///< a DialogImageButton template
+  eng::TemplateRef imageButtonTemplate;        ///< a DialogImageButton template
   eng::Ref<eng::SceneObject> contentTransform; ///< parent of the picture buttons: the pages
   eng::Ref<eng::PagingView> pageScroller;
-  float cycleInterval = 1.5f;                  ///< seconds per picture, game time. [> 0]
+  float cycleInterval = 1.5f; ///< seconds per picture, game time. [> 0]
   std::vector<eng::Ref<DialogImageButton>> imageButtons;
   bool isCycleActive = false;
 

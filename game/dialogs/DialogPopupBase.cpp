@@ -26,9 +26,12 @@ DialogPopupBase::~DialogPopupBase() = default;
 
 const eng::TemplateRef& DialogPopupBase::ButtonSet::TemplateFor(AnswerButtonKind kind) const {
   switch (kind) {
-  case AnswerButtonKind::Disabled: return answerButtonTemplateDisabled;
-  case AnswerButtonKind::Rewarded: return answerButtonTemplateRewarded;
-  case AnswerButtonKind::Regular: break;
+    case AnswerButtonKind::Disabled:
+      return answerButtonTemplateDisabled;
+    case AnswerButtonKind::Rewarded:
+      return answerButtonTemplateRewarded;
+    case AnswerButtonKind::Regular:
+      break;
   }
   return answerButtonTemplateRegular;
 }
@@ -58,7 +61,8 @@ const DialogPopupBase::ButtonSet* DialogPopupBase::GetButtonSet() const {
 void DialogPopupBase::CreateAnswerButtons() {
   const ButtonSet* set = GetButtonSet();
   if (!set) {
-    eng::Log::Error(std::string(TypeName()) + " has no button set: dialog '" + dialog->eventId + "' cannot be answered");
+    eng::Log::Error(std::string(TypeName()) + " has no button set: dialog '" + dialog->eventId +
+                    "' cannot be answered");
     return;
   }
   for (const AnswerSlot& slot : DialogPopupLogic::BuildSlots(*dialog)) {

@@ -57,8 +57,8 @@ public:
   eng::Ref<DialogDescriptionHandler> dialogDescription;
 
   // Run time.
-  std::shared_ptr<DialogEvent> dialog;   ///< the dialog shown
-  eng::Ref<DialogAnswerButton> sender;   ///< the button last pressed
+  std::shared_ptr<DialogEvent> dialog; ///< the dialog shown
+  eng::Ref<DialogAnswerButton> sender; ///< the button last pressed
 
   game::DialogType DialogType() const { return dialogType; }
 
@@ -81,6 +81,7 @@ private:
 
 } // namespace game
 
-ENG_ENUM_NAMES(game::DialogPopupBase::ButtonSetType, {{game::DialogPopupBase::ButtonSetType::Set1, "Set1"},
-                                                      {game::DialogPopupBase::ButtonSetType::Set2, "Set2"},
-                                                      {game::DialogPopupBase::ButtonSetType::Set3, "Set3"}});
+ENG_ENUM_NAMES(game::DialogPopupBase::ButtonSetType,
+               {{game::DialogPopupBase::ButtonSetType::Set1, "Set1"},
+                {game::DialogPopupBase::ButtonSetType::Set2, "Set2"},
+                {game::DialogPopupBase::ButtonSetType::Set3, "Set3"}});

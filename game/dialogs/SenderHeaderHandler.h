@@ -43,10 +43,10 @@ public:
   eng::Ref<eng::Image> icon;
   std::vector<IconDefination> iconDefinations;
 
-  static constexpr float kPictureSize = 125;      ///< reference pixels, both sides
-  static constexpr float kTextX = 188;            ///< texts beside a square picture
-  static constexpr float kFollowersWidth = 270;   ///< the followers' wide picture
-  static constexpr float kFollowersTextX = 340;   ///< texts beside the wide picture
+  static constexpr float kPictureSize = 125;    ///< reference pixels, both sides
+  static constexpr float kTextX = 188;          ///< texts beside a square picture
+  static constexpr float kFollowersWidth = 270; ///< the followers' wide picture
+  static constexpr float kFollowersTextX = 340; ///< texts beside the wide picture
 
   void SetSender(const CharacterDetails& senderDetails);
   // The picture of the first definition of that type; no icon when none has it.

@@ -19,7 +19,6 @@ public:
 
   const std::string& ID() const override { return id; }
   bool CanRepeat() const override { return canRepeat; }
-
 };
 
 } // namespace game

@@ -11,8 +11,7 @@
 
 namespace game {
 
-template <class T>
-class BaseLevelController : public eng::Component, public ILevelController {
+template <class T> class BaseLevelController : public eng::Component, public ILevelController {
 public:
   const T* CurrentLevel() const { return currentLevel_; }
 

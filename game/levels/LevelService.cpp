@@ -43,7 +43,10 @@ const StorySetup* LevelService::CurrentStorySetup() {
   const std::string& wanted = PelnoFramework::Settings().activeGameSetup;
   const eng::AssetRef<StorySetup>* chosen = &storySets.front();
   for (const auto& set : storySets)
-    if (set && set->ID() == wanted) { chosen = &set; break; }
+    if (set && set->ID() == wanted) {
+      chosen = &set;
+      break;
+    }
   _currentStorySetup = chosen->shared();
   if (_currentStorySetup) eng::Log::Info("Active story set is " + _currentStorySetup->ID());
   else eng::Log::Info("There seems to be no story setup in story sets list! Did you forget to assign one?");
@@ -103,7 +106,10 @@ void LevelService::LoadLevelByID(const std::string& id) {
   }
   currentLevel_.reset();
   for (const auto& level : miniGamesSet->Levels())
-    if (level && level->ID() == id) { currentLevel_ = level.shared(); break; }
+    if (level && level->ID() == id) {
+      currentLevel_ = level.shared();
+      break;
+    }
   SetController();
   LoadLevel();
 }

@@ -18,7 +18,7 @@ namespace game {
 // The four saved numbers the choice reads and updates.
 struct StoryProgress {
   int currentStoryIndex = 0;
-  int previousStoryCount = 0;          ///< story count when last recorded
+  int previousStoryCount = 0; ///< story count when last recorded
   int storyIndexWhenUpdateStarted = 0;
   bool isUpdateInProgress = false;
 };

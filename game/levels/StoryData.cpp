@@ -1,7 +1,7 @@
 #include "game/levels/StoryData.h"
 
-#include "game/core/SaveService.h"
 #include "game/core/ExtensionHelpers.h"
+#include "game/core/SaveService.h"
 
 namespace game {
 
@@ -14,7 +14,9 @@ ENG_REFLECT(StoryData, eng::DataAsset) {
       "otherCharacterDefinations", &StoryData::otherCharacterDefinations)("events", &StoryData::events);
 }
 
-std::string StoryData::SafeSaveKeyPrefix() const { return "com.halvora.storydatas." + ExtensionHelpers::NormalizeId(storyID); }
+std::string StoryData::SafeSaveKeyPrefix() const {
+  return "com.halvora.storydatas." + ExtensionHelpers::NormalizeId(storyID);
+}
 
 int StoryData::PlayCount() const {
   auto* save = Pelno::GetService<SaveService>();

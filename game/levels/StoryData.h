@@ -17,15 +17,15 @@ namespace game {
 class StoryData : public eng::DataAsset {
 public:
   ENG_TYPE(StoryData)
-  std::string storyID;          ///< names the story in reports and rewarded placements
-  std::string storyName;        ///< title on the rewarded-story pop-up
-  std::string storyDescription; ///< description on that pop-up
-  std::string storyPreview;     ///< picture path shown there
-  bool canRepeat = false;       ///< comes back after the first pass
-  bool isRewarded = false;      ///< starts only after a rewarded video
-  std::string initialEvent;     ///< id of the first event, in `events`
-  eng::TemplateRef storyLogic;  ///< instantiated under the room when it starts
-  eng::AssetRef<eng::DataAsset> mainCharacterDefination;               ///< the streamer of this story
+  std::string storyID;                                   ///< names the story in reports and rewarded placements
+  std::string storyName;                                 ///< title on the rewarded-story pop-up
+  std::string storyDescription;                          ///< description on that pop-up
+  std::string storyPreview;                              ///< picture path shown there
+  bool canRepeat = false;                                ///< comes back after the first pass
+  bool isRewarded = false;                               ///< starts only after a rewarded video
+  std::string initialEvent;                              ///< id of the first event, in `events`
+  eng::TemplateRef storyLogic;                           ///< instantiated under the room when it starts
+  eng::AssetRef<eng::DataAsset> mainCharacterDefination; ///< the streamer of this story
   std::vector<eng::AssetRef<eng::DataAsset>> otherCharacterDefinations; ///< further characters
   StoryEvents events;
 

@@ -45,8 +45,7 @@ void LoadConsent() {
   const auto json = nlohmann::json::parse(in, nullptr, false);
   if (json.is_object() && json.contains("agreed") && json["agreed"].is_boolean())
     s.consent = json["agreed"].get<bool>();
-  else
-    PelnoLog::Error("Consent", "Ignoring an unreadable " + path);
+  else PelnoLog::Error("Consent", "Ignoring an unreadable " + path);
 }
 
 void SaveConsent(bool agreed) {
@@ -58,8 +57,7 @@ void SaveConsent(bool agreed) {
 }
 
 // Wraps a one-shot callback so it runs at most once, whatever the back end does.
-template <class... A>
-std::function<void(A...)> Once(std::function<void(A...)> callback) {
+template <class... A> std::function<void(A...)> Once(std::function<void(A...)> callback) {
   auto slot = std::make_shared<std::function<void(A...)>>(std::move(callback));
   return [slot](A... args) {
     auto fn = std::exchange(*slot, nullptr);
@@ -139,7 +137,7 @@ void PelnoFramework::ShowInterstitial(const std::string& placement, std::functio
     return;
   }
   PelnoLog::Debug("Ads", "ShowInterstitial: " + placement);
-  AdBackend(); // makes the default back end when none is installed
+  AdBackend();                    // makes the default back end when none is installed
   auto backend = State().backend; // kept alive while it shows
   backend->ShowInterstitial(placement, done);
 }
@@ -163,10 +161,9 @@ void PelnoFramework::OnGameStarted(int storyIndex, const std::string& storyId, c
   PelnoAnalytics::Record("game_started", {{"index", storyIndex}, {"id", storyId}, {"status", status}});
 }
 
-void PelnoFramework::OnGamePlayed(int storyIndex, const std::string& storyId, bool success,
-                                  const std::string& status, bool mayShowAd) {
-  PelnoLog::Debug("Game", "OnGamePlayed " + std::to_string(storyIndex) + " " + storyId +
-                              (success ? " won" : " lost"));
+void PelnoFramework::OnGamePlayed(int storyIndex, const std::string& storyId, bool success, const std::string& status,
+                                  bool mayShowAd) {
+  PelnoLog::Debug("Game", "OnGamePlayed " + std::to_string(storyIndex) + " " + storyId + (success ? " won" : " lost"));
   AdBackend().OnGamePlayed(mayShowAd);
   PelnoAnalytics::Record("game_played",
                          {{"index", storyIndex}, {"id", storyId}, {"success", success}, {"status", status}});

@@ -79,8 +79,9 @@ eng::Routine PelnoFrameworkHandler::CRStartUp() {
 
   const auto& s = PelnoFramework::Settings();
   if (VersionUtils::CompareVersions(s.latestAppVersion, s.appVersion) > 0) {
-    PelnoLog::Warning(kTag, "Version " + s.appVersion + " is older than " + s.latestAppVersion +
-                                "; the update pop-up is shown and the game does not start");
+    PelnoLog::Warning(kTag,
+                      "Version " + s.appVersion + " is older than " + s.latestAppVersion +
+                          "; the update pop-up is shown and the game does not start");
     updateRequired_ = true;
     PelnoFramework::OnUpdateRequired.Raise(s.latestAppVersion);
     co_return;
@@ -118,9 +119,9 @@ void PelnoFrameworkHandler::StartRemoteConfig() {
       return;
     }
   }
-  fetch_ = std::make_unique<RemoteConfigFetch>(RemoteConfigFetch::Request{
-      s.remoteConfigUrl, s.remoteConfigApiKeyHeader, s.remoteConfigApiKey, MaxReplyBytes(),
-      static_cast<double>(s.remoteConfigNetworkTimeoutSeconds)});
+  fetch_ = std::make_unique<RemoteConfigFetch>(
+      RemoteConfigFetch::Request{s.remoteConfigUrl, s.remoteConfigApiKeyHeader, s.remoteConfigApiKey, MaxReplyBytes(),
+                                 static_cast<double>(s.remoteConfigNetworkTimeoutSeconds)});
   StartRoutine(CRAwaitFetch());
 }
 
@@ -158,8 +159,9 @@ bool PelnoFrameworkHandler::ApplyReply(const std::string& reply) {
 
 void PelnoFrameworkHandler::CompleteRemoteConfig(bool byFetch) {
   if (remoteDone_) {
-    PelnoLog::Debug("RemoteConfig", byFetch ? "Completed by Fetch but Game is already started!"
-                                            : "Completed by Timeout but Game is already fetched!");
+    PelnoLog::Debug("RemoteConfig",
+                    byFetch ? "Completed by Fetch but Game is already started!"
+                            : "Completed by Timeout but Game is already fetched!");
     return;
   }
   remoteDone_ = true;

@@ -13,14 +13,14 @@ ENG_REFLECT(PelnoFrameworkSettings, eng::DataAsset) {
       "dialogPopupButtonSet", &S::dialogPopupButtonSet)("visibleUpgradeCount", &S::visibleUpgradeCount)(
       "isSpeedUpEnabled", &S::isSpeedUpEnabled)("latestAppVersion", &S::latestAppVersion)(
       "SceneToLoadOnReady", &S::SceneToLoadOnReady)("LogLevel", &S::LogLevel);
-  f("appVersion", &S::appVersion)("adBackend", &S::adBackend)(
-      "interstitialIntervalSeconds", &S::interstitialIntervalSeconds)(
-      "interstitialGamesBetween", &S::interstitialGamesBetween)(
-      "interstitialDurationSeconds", &S::interstitialDurationSeconds)(
+  f("appVersion", &S::appVersion)("adBackend", &S::adBackend)("interstitialIntervalSeconds",
+                                                              &S::interstitialIntervalSeconds)(
+      "interstitialGamesBetween", &S::interstitialGamesBetween)("interstitialDurationSeconds",
+                                                                &S::interstitialDurationSeconds)(
       "rewardedDurationSeconds", &S::rewardedDurationSeconds)("disabledPlacements", &S::disabledPlacements);
   f("remoteConfigUrl", &S::remoteConfigUrl)("remoteConfigApiKey", &S::remoteConfigApiKey)(
-      "remoteConfigApiKeyHeader", &S::remoteConfigApiKeyHeader)(
-      "remoteConfigTimeoutSeconds", &S::remoteConfigTimeoutSeconds)(
+      "remoteConfigApiKeyHeader", &S::remoteConfigApiKeyHeader)("remoteConfigTimeoutSeconds",
+                                                                &S::remoteConfigTimeoutSeconds)(
       "remoteConfigCacheHours", &S::remoteConfigCacheHours)("remoteConfigMaxBytes", &S::remoteConfigMaxBytes)(
       "remoteConfigNetworkTimeoutSeconds", &S::remoteConfigNetworkTimeoutSeconds);
   f("analyticsEnabled", &S::analyticsEnabled)("dataFolder", &S::dataFolder);

@@ -12,9 +12,12 @@ namespace game {
 namespace {
 eng::LogLevel EngineLevel(PelnoLogLevel level) {
   switch (level) {
-  case PelnoLogLevel::ERROR: return eng::LogLevel::Error;
-  case PelnoLogLevel::WARNING: return eng::LogLevel::Warning;
-  default: return eng::LogLevel::Info;
+    case PelnoLogLevel::ERROR:
+      return eng::LogLevel::Error;
+    case PelnoLogLevel::WARNING:
+      return eng::LogLevel::Warning;
+    default:
+      return eng::LogLevel::Info;
   }
 }
 } // namespace

@@ -36,6 +36,7 @@ private:
 
 } // namespace game
 
-ENG_ENUM_NAMES(game::PelnoLogLevel, {{game::PelnoLogLevel::ERROR, "ERROR"},
-                                     {game::PelnoLogLevel::WARNING, "WARNING"},
-                                     {game::PelnoLogLevel::DEBUG, "DEBUG"}});
+ENG_ENUM_NAMES(game::PelnoLogLevel,
+               {{game::PelnoLogLevel::ERROR, "ERROR"},
+                {game::PelnoLogLevel::WARNING, "WARNING"},
+                {game::PelnoLogLevel::DEBUG, "DEBUG"}});

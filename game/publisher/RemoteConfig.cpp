@@ -109,10 +109,12 @@ bool RemoteConfig::Apply(S& settings, std::string_view reply, std::size_t maxByt
 Json RemoteConfig::Defaults(const S& settings) {
   Json out = Json::object();
   for (const auto& field : S::RemoteFields()) {
-    std::visit([&](auto member) {
-      Json value = settings.*member;
-      out[field.key] = field.json ? Json(value.dump()) : value;
-    }, field.member);
+    std::visit(
+        [&](auto member) {
+          Json value = settings.*member;
+          out[field.key] = field.json ? Json(value.dump()) : value;
+        },
+        field.member);
   }
   return out;
 }

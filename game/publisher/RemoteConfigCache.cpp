@@ -21,8 +21,7 @@ std::int64_t RemoteConfigCache::Now() {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::optional<std::string> RemoteConfigCache::Load(const std::string& folder, double maxAgeSeconds,
-                                                   std::int64_t now) {
+std::optional<std::string> RemoteConfigCache::Load(const std::string& folder, double maxAgeSeconds, std::int64_t now) {
   if (folder.empty()) return std::nullopt;
   const std::string path = folder + "/" + kFileName;
   std::ifstream in(path, std::ios::binary);
@@ -47,7 +46,7 @@ bool RemoteConfigCache::Save(const std::string& folder, const std::string& reply
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << nlohmann::json{{"fetchedAt", now}, {"reply", reply}}.dump(-1, ' ', false,
-                                                                    nlohmann::json::error_handler_t::replace);
+                                                                     nlohmann::json::error_handler_t::replace);
     out.flush();
     if (!out) {
       PelnoLog::Error("RemoteConfig", "Could not write the cache " + temp);

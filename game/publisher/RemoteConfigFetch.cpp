@@ -95,10 +95,8 @@ void RemoteConfigFetch::Run(Request request, std::shared_ptr<Shared> shared) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
       reply.error = "the reply is larger than " + std::to_string(request.maxBytes) + " bytes";
-    else if (code != CURLE_OK)
-      reply.error = curl_easy_strerror(code);
-    else if (reply.status != 200)
-      reply.error = "the server answered with status " + std::to_string(reply.status);
+    else if (code != CURLE_OK) reply.error = curl_easy_strerror(code);
+    else if (reply.status != 200) reply.error = "the server answered with status " + std::to_string(reply.status);
     else {
       reply.ok = true;
       reply.body = std::move(transfer.body);

@@ -29,7 +29,7 @@ public:
   };
   struct Reply {
     bool ok = false;
-    long status = 0;   // HTTP status, 0 when none arrived
+    long status = 0; // HTTP status, 0 when none arrived
     std::string body;
     std::string error; // why it failed, safe to log
   };

@@ -31,7 +31,8 @@ void ScriptedAdBackend::CompleteRewarded(bool watched) {
 }
 
 int ScriptedAdBackend::Count(Kind kind) const {
-  return static_cast<int>(std::count_if(requests.begin(), requests.end(), [kind](const Request& r) { return r.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(requests.begin(), requests.end(), [kind](const Request& r) { return r.kind == kind; }));
 }
 
 std::vector<std::string> ScriptedAdBackend::Placements(Kind kind) const {

@@ -14,7 +14,7 @@ void SimulatedAdBackend::Initialize() {
 bool SimulatedAdBackend::IsInterstitialDue() const {
   const auto& s = PelnoFramework::Settings();
   return !IsShowing() && sinceInterstitial_ >= s.interstitialIntervalSeconds &&
-         gamesSinceInterstitial_ >= s.interstitialGamesBetween;
+      gamesSinceInterstitial_ >= s.interstitialGamesBetween;
 }
 
 void SimulatedAdBackend::ShowInterstitial(const std::string& placement, std::function<void()> onClosed) {

@@ -20,7 +20,7 @@ class SimulatedAdBackend : public PelnoAdBackend {
 public:
   enum class Kind { None, Interstitial, Rewarded };
   struct Panel {
-    Kind kind = Kind::None;  // None: no panel
+    Kind kind = Kind::None; // None: no panel
     std::string placement;
     float remainingSeconds = 0; ///< Countdown left. [seconds, >= 0]
   };

@@ -11,12 +11,9 @@
 namespace game {
 
 ENG_REFLECT(SimulatedAdPanel, eng::Component) {
-  f("kindText", &SimulatedAdPanel::kindText)
-   ("placementText", &SimulatedAdPanel::placementText)
-   ("countdownText", &SimulatedAdPanel::countdownText)
-   ("closeButton", &SimulatedAdPanel::closeButton)
-   ("interstitialLabel", &SimulatedAdPanel::interstitialLabel)
-   ("rewardedLabel", &SimulatedAdPanel::rewardedLabel);
+  f("kindText", &SimulatedAdPanel::kindText)("placementText", &SimulatedAdPanel::placementText)(
+      "countdownText", &SimulatedAdPanel::countdownText)("closeButton", &SimulatedAdPanel::closeButton)(
+      "interstitialLabel", &SimulatedAdPanel::interstitialLabel)("rewardedLabel", &SimulatedAdPanel::rewardedLabel);
 }
 
 SimulatedAdBackend* SimulatedAdPanel::InstalledBackend() {
@@ -33,9 +30,10 @@ bool SimulatedAdPanel::IsShowing() const {
 void SimulatedAdPanel::OnCreate() {
   if (eng::Canvas* c = canvas()) c->SetEnabled(false); // until an advert opens
   else eng::Log::Error("SimulatedAdPanel needs a Canvas on its object; simulated adverts are not shown");
-  if (closeButton) Listen(closeButton->OnClick, [] {
-    if (auto* ads = InstalledBackend()) ads->Close();
-  });
+  if (closeButton)
+    Listen(closeButton->OnClick, [] {
+      if (auto* ads = InstalledBackend()) ads->Close();
+    });
 }
 
 void SimulatedAdPanel::OnEnable() { Follow(InstalledBackend()); }
@@ -47,8 +45,7 @@ void SimulatedAdPanel::Follow(SimulatedAdBackend* backend) {
   const bool following = backend == followed_ && (!backend || panelChanged_.Connected());
   if (following) return;
   followed_ = backend;
-  panelChanged_ = backend ? backend->OnPanelChanged.Subscribe([this](const Panel& p) { Show(p); })
-                          : eng::Connection{};
+  panelChanged_ = backend ? backend->OnPanelChanged.Subscribe([this](const Panel& p) { Show(p); }) : eng::Connection{};
   Show(backend ? backend->panel() : Panel{});
 }
 

@@ -10,10 +10,10 @@ namespace game {
 class CharacterDetails : public eng::DataAsset {
 public:
   ENG_TYPE(CharacterDetails)
-  std::string id;               ///< "Me" and "Followers" change how a header shows it
+  std::string id; ///< "Me" and "Followers" change how a header shows it
   std::string fullName;
   std::string subTitle;
-  std::string image;            ///< picture path in the content folder
+  std::string image;              ///< picture path in the content folder
   eng::TemplateRef portraitActor; ///< portrait model; may be empty
 };
 

@@ -7,8 +7,8 @@ namespace game {
 ENG_REFLECT(ProfileImages, eng::DataAsset) { f("profileImages", &ProfileImages::profileImages); }
 ENG_REFLECT(Usernames, eng::DataAsset) { f("Names", &Usernames::Names); }
 ENG_REFLECT(SenderData, eng::DataAsset) {
-  f("profileImages", &SenderData::profileImages)("userNames", &SenderData::userNames)(
-      "definedSenders", &SenderData::definedSenders);
+  f("profileImages", &SenderData::profileImages)("userNames", &SenderData::userNames)("definedSenders",
+                                                                                      &SenderData::definedSenders);
 }
 ENG_REFLECT(SenderDataService, eng::Component) { f("senderData", &SenderDataService::senderData); }
 

@@ -20,8 +20,8 @@ namespace game {
 // A place in the room and what the figure does there.
 struct FigureSpot {
   glm::vec3 position{0};
-  float heading = 0;   ///< degrees about Y; 0 faces +Z
-  std::string state;   ///< the figure's animator state there
+  float heading = 0; ///< degrees about Y; 0 faces +Z
+  std::string state; ///< the figure's animator state there
   static void Reflect(eng::Fields<FigureSpot>& f);
 };
 

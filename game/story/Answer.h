@@ -12,12 +12,12 @@
 namespace game {
 
 struct Answer {
-  std::vector<std::string> texts;           ///< alternative wordings; one is shown at random
+  std::vector<std::string> texts;            ///< alternative wordings; one is shown at random
   std::vector<NextActionDetail> nextActions; ///< events run after the answer is chosen
-  bool isPositive = false;                  ///< the answer's own outcome when no next action gave one
-  bool isRewarded = false;                  ///< needs a watched rewarded video
-  std::string rewardedPreview;              ///< picture path shown on a rewarded button
-  int index = 0;                            ///< answer slot
+  bool isPositive = false;                   ///< the answer's own outcome when no next action gave one
+  bool isRewarded = false;                   ///< needs a watched rewarded video
+  std::string rewardedPreview;               ///< picture path shown on a rewarded button
+  int index = 0;                             ///< answer slot
 
   // Run time.
   int currentOrder = 0;    ///< position of the next entry of nextActions

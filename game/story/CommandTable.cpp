@@ -1,7 +1,7 @@
 #include "game/story/CommandTable.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 

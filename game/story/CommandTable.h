@@ -74,9 +74,8 @@ struct ParamDecl {
 
 // Builds a table entry from a typed body; the parameter types come from the
 // body's signature, the names (and defaults) from `decls`.
-template <class... A>
-CommandDef MakeCommand(std::string name, std::array<ParamDecl, sizeof...(A)> decls,
-                       eng::Task (*body)(CommandContext, A...)) {
+template <class... A> CommandDef MakeCommand(std::string name, std::array<ParamDecl, sizeof...(A)> decls,
+                                             eng::Task (*body)(CommandContext, A...)) {
   CommandDef def;
   def.name = std::move(name);
   constexpr ParamType types[] = {ParamTypeOf<A>()..., ParamType::String};
@@ -84,7 +83,8 @@ CommandDef MakeCommand(std::string name, std::array<ParamDecl, sizeof...(A)> dec
   def.invoke = [body](CommandContext ctx, std::vector<ParamValue> args) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       return body(std::move(ctx), std::get<A>(std::move(args[I]))...);
-    }(std::index_sequence_for<A...>{});
+    }
+    (std::index_sequence_for<A...>{});
   };
   return def;
 }

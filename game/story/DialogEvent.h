@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "game/story/Answer.h"
 #include "game/room/CharacterType.h"
+#include "game/story/Answer.h"
 #include "game/story/ScripableObjectEvent.h"
 #include "game/story/StoryEnums.h"
 
@@ -21,13 +21,13 @@ namespace game {
 class DialogEvent : public ScripableObjectEvent {
 public:
   ENG_TYPE(DialogEvent)
-  std::string dialogID;                          ///< names the dialog in rewarded placements
+  std::string dialogID; ///< names the dialog in rewarded placements
   IconType iconType = IconType::None;
   CharacterType senderType = CharacterType::None;
   DialogType dialogType = DialogType::Common;
-  std::vector<std::string> headlines;            ///< one is shown at random
-  std::vector<std::string> texts;                ///< one is shown at random
-  std::vector<std::string> sprites;              ///< picture paths of an image dialog
+  std::vector<std::string> headlines; ///< one is shown at random
+  std::vector<std::string> texts;     ///< one is shown at random
+  std::vector<std::string> sprites;   ///< picture paths of an image dialog
   bool isRecursive = false;
   std::vector<Answer> responses;
 

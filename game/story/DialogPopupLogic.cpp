@@ -19,9 +19,9 @@ std::vector<AnswerSlot> DialogPopupLogic::BuildSlots(const DialogEvent& dialog) 
     for (const auto& r : dialog.responses)
       if (r.index == index) variants.push_back(&r);
     const Answer* pick = variants[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(variants.size())))];
-    const auto kind = pick->isSelected   ? AnswerButtonKind::Disabled
-                      : pick->isRewarded ? AnswerButtonKind::Rewarded
-                                         : AnswerButtonKind::Regular;
+    const auto kind = pick->isSelected ? AnswerButtonKind::Disabled
+        : pick->isRewarded             ? AnswerButtonKind::Rewarded
+                                       : AnswerButtonKind::Regular;
     slots.push_back({pick, kind});
   }
   return slots;

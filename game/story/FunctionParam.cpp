@@ -30,21 +30,21 @@ std::optional<ParamType> TypeFromTag(std::string_view tag) {
 
 std::optional<ParamValue> ConvertParam(ParamType type, std::string_view text) {
   switch (type) {
-  case ParamType::Single:
-    if (auto v = eng::fmtnum::ParseFloat(text); v && std::isfinite(*v)) return ParamValue(*v);
-    return std::nullopt;
-  case ParamType::Double:
-    if (auto v = eng::fmtnum::ParseDouble(text); v && std::isfinite(*v)) return ParamValue(*v);
-    return std::nullopt;
-  case ParamType::Int32:
-    if (auto v = eng::fmtnum::ParseInt(text)) return ParamValue(*v);
-    return std::nullopt;
-  case ParamType::Boolean:
-    if (EqualsIgnoreCase(text, "true")) return ParamValue(true);
-    if (EqualsIgnoreCase(text, "false")) return ParamValue(false);
-    return std::nullopt;
-  case ParamType::String:
-    return ParamValue(std::string(text));
+    case ParamType::Single:
+      if (auto v = eng::fmtnum::ParseFloat(text); v && std::isfinite(*v)) return ParamValue(*v);
+      return std::nullopt;
+    case ParamType::Double:
+      if (auto v = eng::fmtnum::ParseDouble(text); v && std::isfinite(*v)) return ParamValue(*v);
+      return std::nullopt;
+    case ParamType::Int32:
+      if (auto v = eng::fmtnum::ParseInt(text)) return ParamValue(*v);
+      return std::nullopt;
+    case ParamType::Boolean:
+      if (EqualsIgnoreCase(text, "true")) return ParamValue(true);
+      if (EqualsIgnoreCase(text, "false")) return ParamValue(false);
+      return std::nullopt;
+    case ParamType::String:
+      return ParamValue(std::string(text));
   }
   return std::nullopt;
 }
@@ -61,8 +61,11 @@ std::string ParamText(const ParamValue& value) {
 }
 
 FunctionParam::FunctionParam(std::string name, ParamType type, std::string command, std::string defaultText)
-    : parameterName(std::move(name)), description(TypeTag(type)), value(std::move(defaultText)),
-      parameterType(type), methodToCall(std::move(command)) {}
+    : parameterName(std::move(name)),
+      description(TypeTag(type)),
+      value(std::move(defaultText)),
+      parameterType(type),
+      methodToCall(std::move(command)) {}
 
 bool FunctionParam::ShouldShowError() const {
   if (methodToCall.empty() || !CommandTable::Get().Find(methodToCall)) return true;

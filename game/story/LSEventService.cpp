@@ -60,8 +60,10 @@ void LSEventService::RaiseOnEvent(std::shared_ptr<ScripableObjectEvent> copy) {
   const auto& settings = PelnoFramework::Settings();
   const char* placement = nullptr;
   if (dynamic_cast<DialogEvent*>(copy.get()) && settings.hasAdOnDialogEvent) placement = "dialog_interstitial";
-  else if (dynamic_cast<ResultActionEvent*>(copy.get()) && settings.hasAdOnActionEvent) placement = "action_interstitial";
-  else if (dynamic_cast<ResultPopupEvent*>(copy.get()) && settings.hasAdOnResultEvent) placement = "result_interstitial";
+  else if (dynamic_cast<ResultActionEvent*>(copy.get()) && settings.hasAdOnActionEvent)
+    placement = "action_interstitial";
+  else if (dynamic_cast<ResultPopupEvent*>(copy.get()) && settings.hasAdOnResultEvent)
+    placement = "result_interstitial";
   if (!placement) {
     RaiseOnEventOperations(copy);
     return;
@@ -80,8 +82,8 @@ void LSEventService::RaiseOnEventOperations(const std::shared_ptr<ScripableObjec
 
 void LSEventService::ApplyResults(std::shared_ptr<ResultActionEvent> lsEvent) {
   if (OnResultFunction.Empty())
-    eng::Log::Error("No command runner listens: action event '" + lsEvent->eventId + "' of story '" +
-                    lsEvent->storyId + "' cannot run");
+    eng::Log::Error("No command runner listens: action event '" + lsEvent->eventId + "' of story '" + lsEvent->storyId +
+                    "' cannot run");
   OnResultFunction.Raise(std::move(lsEvent));
 }
 

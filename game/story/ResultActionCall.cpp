@@ -1,7 +1,7 @@
 #include "game/story/ResultActionCall.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "game/core/Pelno.h"

@@ -1,7 +1,7 @@
 #include "game/story/ResultFunction.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -20,7 +20,8 @@ BoundCall ResultFunction::Bind() const {
   BoundCall call;
   call.command = CommandTable::Get().Find(functionToCall);
   if (!call.command) {
-    call.errors.push_back(functionToCall.empty() ? "no command named" : fmt::format("unknown command '{}'", functionToCall));
+    call.errors.push_back(functionToCall.empty() ? "no command named"
+                                                 : fmt::format("unknown command '{}'", functionToCall));
     return call;
   }
   const auto& declared = call.command->params;
@@ -34,7 +35,8 @@ BoundCall ResultFunction::Bind() const {
     else call.errors.push_back(fmt::format("parameter '{}': '{}' is not a {}", d.name, it->value, TypeTag(d.type)));
   }
   if (parameters.size() > declared.size())
-    call.errors.push_back(fmt::format("{} parameters given, the command declares {}", parameters.size(), declared.size()));
+    call.errors.push_back(
+        fmt::format("{} parameters given, the command declares {}", parameters.size(), declared.size()));
   return call;
 }
 

@@ -1,8 +1,8 @@
 #include "game/story/StoryChecker.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <filesystem>
-#include <fmt/format.h>
 #include <fstream>
 #include <map>
 #include <set>
@@ -12,10 +12,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/ExtensionHelpers.h"
 #include "game/story/DialogEvent.h"
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
-#include "game/core/ExtensionHelpers.h"
 
 namespace game {
 namespace {
@@ -176,7 +176,8 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     doc = ParseStory(*text, duplicates);
   } catch (const std::exception& e) {
     // Only story files matter here; other JSON is the loader's concern.
-    if (text->find("\"StoryData\"") == std::string::npos && text->find("\"StorySetup\"") == std::string::npos) return {};
+    if (text->find("\"StoryData\"") == std::string::npos && text->find("\"StorySetup\"") == std::string::npos)
+      return {};
     return {{file, "", "", std::string("not valid JSON: ") + e.what()}};
   }
   if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) return {};
@@ -202,14 +203,17 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     if (doc.contains("events") && doc["events"].is_object())
       for (auto& [id, ej] : doc["events"].items()) {
         if (!ej.is_object()) continue;
-        if (TextOf(ej, "type") == "DialogEvent") changed |= FillBlank(ej, "dialogID", ExtensionHelpers::NormalizeId(id));
+        if (TextOf(ej, "type") == "DialogEvent")
+          changed |= FillBlank(ej, "dialogID", ExtensionHelpers::NormalizeId(id));
         changed |= FixResultFunctions(ej);
       }
     if (changed) std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump(2) << "\n";
   }
 
   const std::string storyId = IsBlank(doc, "storyID") ? idDefault : doc["storyID"].get<std::string>();
-  auto storyIssue = [&](std::string m, bool warning = false) { issues.push_back({file, storyId, "", std::move(m), warning}); };
+  auto storyIssue = [&](std::string m, bool warning = false) {
+    issues.push_back({file, storyId, "", std::move(m), warning});
+  };
   auto eventIssue = [&](const std::string& id, std::string m, bool warning = false) {
     issues.push_back({file, storyId, id, std::move(m), warning});
   };
@@ -237,7 +241,8 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
       eng::LoadContext ctx(file);
       auto asset = eng::Engine::Current().assets().FromJson(eng::Json::parse(ej.dump()), ctx);
       for (const auto& line : capture.Lines())
-        if (line.level == eng::LogLevel::Error) eventIssue(id, line.text.substr(std::min(line.text.size(), file.size() + 9)));
+        if (line.level == eng::LogLevel::Error)
+          eventIssue(id, line.text.substr(std::min(line.text.size(), file.size() + 9)));
       auto event = std::dynamic_pointer_cast<ScripableObjectEvent>(asset);
       if (!event) {
         if (asset) eventIssue(id, std::string("'") + asset->TypeName() + "' is not a story event");
@@ -257,8 +262,8 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
         eventIssue(id, "dialogID is blank; --fix sets it to '" + ExtensionHelpers::NormalizeId(id) + "'");
       for (const auto& answer : dialog->responses)
         for (const auto& next : answer.nextActions)
-          graph.edges.push_back({id, next.scriptable,
-                                 fmt::format("answer {}: {}", answer.index, StatusName(next.resultStatusType))});
+          graph.edges.push_back(
+              {id, next.scriptable, fmt::format("answer {}: {}", answer.index, StatusName(next.resultStatusType))});
     } else if (auto* popup = dynamic_cast<ResultPopupEvent*>(event.get())) {
       if (popup->texts.empty()) eventIssue(id, "result pop-up has no texts");
     } else if (auto* action = dynamic_cast<ResultActionEvent*>(event.get())) {
@@ -274,8 +279,9 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
           if (std::none_of(declared.begin(), declared.end(), [&](const CommandParam& d) {
                 return d.name == p.parameterName && TypeTag(d.type) == p.description;
               }))
-            eventIssue(id, "command '" + fn.functionToCall + "': parameter '" + p.parameterName + "' (" +
-                               p.description + ") matches no parameter of the command");
+            eventIssue(id,
+                       "command '" + fn.functionToCall + "': parameter '" + p.parameterName + "' (" + p.description +
+                           ") matches no parameter of the command");
         }
       }
       for (const auto& next : action->nextActions)
@@ -292,7 +298,8 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
 
   // Reachability from the initial event.
   if (graph.initial.empty()) storyIssue("initialEvent is blank");
-  else if (!events.count(graph.initial)) storyIssue("initial event '" + graph.initial + "' is not an event of the story");
+  else if (!events.count(graph.initial))
+    storyIssue("initial event '" + graph.initial + "' is not an event of the story");
   else {
     std::set<std::string> seen{graph.initial};
     std::vector<std::string> todo{graph.initial};
@@ -316,8 +323,8 @@ std::string StoryChecker::Dot() const {
     out += fmt::format("  subgraph cluster_{} {{\n    label={};\n", cluster++, Quote(g.storyId));
     for (const auto& [id, kind] : g.nodes) {
       const char* shape = kind == std::string("dialog") ? "box" : kind == std::string("action") ? "ellipse" : "note";
-      out += fmt::format("    {} [label=\"{}\\n{}\", shape={}{}];\n", Quote(g.storyId + "/" + id), Escape(id), kind, shape,
-                         id == g.initial ? ", peripheries=2" : "");
+      out += fmt::format("    {} [label=\"{}\\n{}\", shape={}{}];\n", Quote(g.storyId + "/" + id), Escape(id), kind,
+                         shape, id == g.initial ? ", peripheries=2" : "");
     }
     for (const auto& e : g.edges)
       out += fmt::format("    {} -> {} [label={}];\n", Quote(g.storyId + "/" + e.from), Quote(g.storyId + "/" + e.to),

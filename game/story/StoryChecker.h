@@ -20,9 +20,9 @@
 namespace game {
 
 struct StoryIssue {
-  std::string file;     ///< path as given (content folder + relative path)
-  std::string storyId;  ///< empty for issues of a setup
-  std::string eventId;  ///< empty for issues of the whole story
+  std::string file;    ///< path as given (content folder + relative path)
+  std::string storyId; ///< empty for issues of a setup
+  std::string eventId; ///< empty for issues of the whole story
   std::string message;
   bool warning = false;
 

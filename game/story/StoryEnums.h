@@ -17,14 +17,17 @@ enum class IconType { None = 0, Info = 1, Warning = 2, Comment = 3, Notification
 
 } // namespace game
 
-ENG_ENUM_NAMES(game::ResultStatusType, {{game::ResultStatusType::OnBoth, "OnBoth"},
-                                        {game::ResultStatusType::OnPositive, "OnPositive"},
-                                        {game::ResultStatusType::OnNegative, "OnNegative"}});
-ENG_ENUM_NAMES(game::DialogType, {{game::DialogType::Common, "Common"},
-                                  {game::DialogType::Message, "Message"},
-                                  {game::DialogType::Image, "Image"}});
-ENG_ENUM_NAMES(game::IconType, {{game::IconType::None, "None"},
-                                {game::IconType::Info, "Info"},
-                                {game::IconType::Warning, "Warning"},
-                                {game::IconType::Comment, "Comment"},
-                                {game::IconType::Notification, "Notification"}});
+ENG_ENUM_NAMES(game::ResultStatusType,
+               {{game::ResultStatusType::OnBoth, "OnBoth"},
+                {game::ResultStatusType::OnPositive, "OnPositive"},
+                {game::ResultStatusType::OnNegative, "OnNegative"}});
+ENG_ENUM_NAMES(game::DialogType,
+               {{game::DialogType::Common, "Common"},
+                {game::DialogType::Message, "Message"},
+                {game::DialogType::Image, "Image"}});
+ENG_ENUM_NAMES(game::IconType,
+               {{game::IconType::None, "None"},
+                {game::IconType::Info, "Info"},
+                {game::IconType::Warning, "Warning"},
+                {game::IconType::Comment, "Comment"},
+                {game::IconType::Notification, "Notification"}});

@@ -30,8 +30,7 @@ public:
 
 } // namespace game
 
-template <>
-struct eng::FieldCodec<game::StoryEvents> {
+template <> struct eng::FieldCodec<game::StoryEvents> {
   static bool Read(const Json& v, game::StoryEvents& out, LoadContext& ctx);
   static void Write(const game::StoryEvents& v, Json& out);
   static void Remap(game::StoryEvents&, const CloneMap&) {}

@@ -76,7 +76,8 @@ eng::Task FireSpecificComments(CommandContext ctx, bool /*waitWhileWalking*/, fl
   if (!runner || !stream) co_return;
   if (!runner->SpecificComments()) {
     // Nothing to show is no reason to hold the story up.
-    eng::Log::Warning("Story '" + ctx.storyId + "' event '" + ctx.eventId + "': FireSpecificComments without specificComments");
+    eng::Log::Warning("Story '" + ctx.storyId + "' event '" + ctx.eventId +
+                      "': FireSpecificComments without specificComments");
     co_return;
   }
   auto comments = std::make_shared<SpecificCommentsData>();

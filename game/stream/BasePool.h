@@ -12,8 +12,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
 #include "engine/pool/ObjectPool.h"
 
 namespace game {
@@ -33,7 +33,8 @@ public:
 
   // A view of type T from the pool under `parent`, or null (with a warning
   // naming `owner`) when the template is missing or is not a T.
-  template <class T> static T* SpawnView(const eng::TemplateRef& view, eng::SceneObject& parent, std::string_view owner);
+  template <class T>
+  static T* SpawnView(const eng::TemplateRef& view, eng::SceneObject& parent, std::string_view owner);
 
 protected:
   virtual void HandleDespawned() = 0;

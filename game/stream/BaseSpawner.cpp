@@ -11,8 +11,8 @@
 namespace game {
 
 ENG_REFLECT(BaseSpawner, eng::Component) {
-  f("startMin", &BaseSpawner::startMin)("startMax", &BaseSpawner::startMax)("eachCount", &BaseSpawner::eachCount)
-   ("increaseRate", &BaseSpawner::increaseRate);
+  f("startMin", &BaseSpawner::startMin)("startMax", &BaseSpawner::startMax)("eachCount", &BaseSpawner::eachCount)(
+      "increaseRate", &BaseSpawner::increaseRate);
 }
 
 namespace {
@@ -24,8 +24,8 @@ void BaseSpawner::Init() {
   lsService = Pelno::GetService<LSService>();
   boostConnection_ = {};
   if (!lsService) return;
-  boostConnection_ = lsService->OnBoostSpawner.Subscribe(
-      [this](float duration, float rate) { BoostSpawner(duration, rate); });
+  boostConnection_ =
+      lsService->OnBoostSpawner.Subscribe([this](float duration, float rate) { BoostSpawner(duration, rate); });
 }
 
 void BaseSpawner::OnDisable() {

@@ -27,9 +27,9 @@ public:
   static constexpr float kMinPause = 0.8f; ///< shortest pause, seconds
   static constexpr float kMaxPause = 20;   ///< longest pause, seconds
 
-  float startMin = 3;       ///< shortest pause with no watchers, seconds [>= 0]
-  float startMax = 5;       ///< longest pause with no watchers, seconds [>= startMin]
-  double eachCount = 100;   ///< watchers per step of speed-up [> 0]
+  float startMin = 3;        ///< shortest pause with no watchers, seconds [>= 0]
+  float startMax = 5;        ///< longest pause with no watchers, seconds [>= startMin]
+  double eachCount = 100;    ///< watchers per step of speed-up [> 0]
   float increaseRate = 0.5f; ///< pause taken off per step, seconds [>= 0]
 
   virtual void Init();

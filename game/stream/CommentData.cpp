@@ -5,23 +5,25 @@
 namespace game {
 
 void CommentGroup::Reflect(eng::Fields<CommentGroup>& f) {
-  f("id", &CommentGroup::id)("minHappinessRate", &CommentGroup::minHappinessRate)
-   ("maxHappinessRate", &CommentGroup::maxHappinessRate)("text", &CommentGroup::text);
+  f("id", &CommentGroup::id)("minHappinessRate", &CommentGroup::minHappinessRate)(
+      "maxHappinessRate", &CommentGroup::maxHappinessRate)("text", &CommentGroup::text);
 }
 
 void CommentGroupWatcherPleasure::Reflect(eng::Fields<CommentGroupWatcherPleasure>& f) {
-  f("id", &CommentGroupWatcherPleasure::id)("minWatcherPleasure", &CommentGroupWatcherPleasure::minWatcherPleasure)
-   ("maxWatcherPleasure", &CommentGroupWatcherPleasure::maxWatcherPleasure)("text", &CommentGroupWatcherPleasure::text);
+  f("id", &CommentGroupWatcherPleasure::id)("minWatcherPleasure", &CommentGroupWatcherPleasure::minWatcherPleasure)(
+      "maxWatcherPleasure", &CommentGroupWatcherPleasure::maxWatcherPleasure)("text",
+                                                                              &CommentGroupWatcherPleasure::text);
 }
 
 ENG_REFLECT(CommentData, eng::DataAsset) {
-  f("baseComment", &CommentData::baseComment)("commentGroups", &CommentData::commentGroups)
-   ("commentGroupWatcherPleasure", &CommentData::commentGroupWatcherPleasure);
+  f("baseComment", &CommentData::baseComment)("commentGroups", &CommentData::commentGroups)(
+      "commentGroupWatcherPleasure", &CommentData::commentGroupWatcherPleasure);
 }
 
 std::string CommentData::GetCommentByHappinessRate(float rate) const {
   return range_groups::Pick(
-      commentGroups, rate, tmpCommentGroups, [](const CommentGroup& g) { return std::pair(g.minHappinessRate, g.maxHappinessRate); },
+      commentGroups, rate, tmpCommentGroups,
+      [](const CommentGroup& g) { return std::pair(g.minHappinessRate, g.maxHappinessRate); },
       [](const CommentGroup& g) -> const std::vector<std::string>& { return g.text; });
 }
 

@@ -13,8 +13,8 @@ namespace game {
 ENG_REFLECT(BaseComment, eng::Component) {}
 
 ENG_REFLECT(CommentHandler, BaseComment) {
-  f("comment", &CommentHandler::comment)("bgRectTransform", &CommentHandler::bgRectTransform)
-   ("bgImage", &CommentHandler::bgImage);
+  f("comment", &CommentHandler::comment)("bgRectTransform", &CommentHandler::bgRectTransform)("bgImage",
+                                                                                              &CommentHandler::bgImage);
 }
 
 std::string CommentHandler::Format(const std::string& username, const std::string& text) {

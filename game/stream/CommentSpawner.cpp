@@ -12,8 +12,8 @@
 namespace game {
 
 ENG_REFLECT(CommentSpawner, BaseSpawner) {
-  f("commentData", &CommentSpawner::commentData)("parent", &CommentSpawner::parent)
-   ("spEffectRate", &CommentSpawner::spEffectRate);
+  f("commentData", &CommentSpawner::commentData)("parent", &CommentSpawner::parent)("spEffectRate",
+                                                                                    &CommentSpawner::spEffectRate);
 }
 
 eng::RecyclingListView* CommentSpawner::ChatList() {
@@ -68,8 +68,9 @@ void CommentSpawner::Spawn(bool watcherPleasure, float value) {
   std::string username = senders ? senders->GetRandomUserName() : std::string();
   std::string text = ChooseText(watcherPleasure, value);
   if (text.empty()) {
-    eng::Log::Warning(std::string(name()) + ": no comment for " + (watcherPleasure ? "watcher pleasure " : "happiness ") +
-                      std::to_string(value) + "; no line added");
+    eng::Log::Warning(std::string(name()) + ": no comment for " +
+                      (watcherPleasure ? "watcher pleasure " : "happiness ") + std::to_string(value) +
+                      "; no line added");
     return;
   }
   Append(CommentHolder(false, std::move(username), std::move(text)));

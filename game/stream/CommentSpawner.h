@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "game/stream/BaseSpawner.h"
 #include "game/stream/CommentData.h"
 #include "game/stream/CommentHolder.h"
@@ -30,9 +30,9 @@ public:
   static constexpr int kPlaceholderLines = 4;
 
   eng::AssetRef<CommentData> commentData;
-  eng::Ref<eng::SceneObject> parent;       ///< swells during a boost
+  eng::Ref<eng::SceneObject> parent;          ///< swells during a boost
   eng::Ref<eng::RectTransform> rectTransform; ///< the chat list's content area (found on Init)
-  float spEffectRate = 0; ///< chance a comment is a scripted one [0..1]; -1 = never
+  float spEffectRate = 0;                     ///< chance a comment is a scripted one [0..1]; -1 = never
 
   void Init() override;
   void Spawn(bool watcherPleasure, float value) override;

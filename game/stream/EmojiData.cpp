@@ -5,18 +5,19 @@
 namespace game {
 
 void EmojiGroup::Reflect(eng::Fields<EmojiGroup>& f) {
-  f("id", &EmojiGroup::id)("minHappinessRate", &EmojiGroup::minHappinessRate)
-   ("maxHappinessRate", &EmojiGroup::maxHappinessRate)("emojiSprites", &EmojiGroup::emojiSprites);
+  f("id", &EmojiGroup::id)("minHappinessRate", &EmojiGroup::minHappinessRate)(
+      "maxHappinessRate", &EmojiGroup::maxHappinessRate)("emojiSprites", &EmojiGroup::emojiSprites);
 }
 
 void EmojiGroupAngryVolume::Reflect(eng::Fields<EmojiGroupAngryVolume>& f) {
-  f("id", &EmojiGroupAngryVolume::id)("minAngryVolumeRate", &EmojiGroupAngryVolume::minAngryVolumeRate)
-   ("maxAngryVolumeRate", &EmojiGroupAngryVolume::maxAngryVolumeRate)("emojiSprites", &EmojiGroupAngryVolume::emojiSprites);
+  f("id", &EmojiGroupAngryVolume::id)("minAngryVolumeRate", &EmojiGroupAngryVolume::minAngryVolumeRate)(
+      "maxAngryVolumeRate", &EmojiGroupAngryVolume::maxAngryVolumeRate)("emojiSprites",
+                                                                        &EmojiGroupAngryVolume::emojiSprites);
 }
 
 ENG_REFLECT(EmojiData, eng::DataAsset) {
-  f("emojiHandler", &EmojiData::emojiHandler)("emojiGroups", &EmojiData::emojiGroups)
-   ("emojiGroupsAngryVolume", &EmojiData::emojiGroupsAngryVolume);
+  f("emojiHandler", &EmojiData::emojiHandler)("emojiGroups", &EmojiData::emojiGroups)(
+      "emojiGroupsAngryVolume", &EmojiData::emojiGroupsAngryVolume);
 }
 
 std::string EmojiData::GetEmojiByHappinessRate(float happinessRate) const {

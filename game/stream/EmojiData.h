@@ -12,8 +12,8 @@ namespace game {
 
 struct EmojiGroup {
   std::string id;
-  float minHappinessRate = 0; ///< [0..1]
-  float maxHappinessRate = 1; ///< [0..1], inclusive
+  float minHappinessRate = 0;            ///< [0..1]
+  float maxHappinessRate = 1;            ///< [0..1], inclusive
   std::vector<std::string> emojiSprites; ///< picture paths
 
   const std::string& ID() const { return id; }

@@ -8,9 +8,9 @@
 namespace game {
 
 ENG_REFLECT(GiftSpawner, BaseSpawner) {
-  f("giftData", &GiftSpawner::giftData)("maxShowCount", &GiftSpawner::maxShowCount)("bg", &GiftSpawner::bg)
-   ("userImage", &GiftSpawner::userImage)("userName", &GiftSpawner::userName)("giftIcon", &GiftSpawner::giftIcon)
-   ("infoText", &GiftSpawner::infoText);
+  f("giftData", &GiftSpawner::giftData)("maxShowCount", &GiftSpawner::maxShowCount)("bg", &GiftSpawner::bg)(
+      "userImage", &GiftSpawner::userImage)("userName", &GiftSpawner::userName)("giftIcon", &GiftSpawner::giftIcon)(
+      "infoText", &GiftSpawner::infoText);
 }
 
 void GiftSpawner::OnCreate() { senderDataService = Pelno::GetService<SenderDataService>(); }

@@ -10,8 +10,8 @@
 namespace game {
 
 ENG_REFLECT(LSService, eng::Component) {
-  f("followerCountEarningBase", &LSService::followerCountEarningBase)(
-      "followerCountEarningIncrement", &LSService::followerCountEarningIncrement)(
+  f("followerCountEarningBase", &LSService::followerCountEarningBase)("followerCountEarningIncrement",
+                                                                      &LSService::followerCountEarningIncrement)(
       "isFollowertEarningExponential", &LSService::isFollowertEarningExponential);
 }
 
@@ -37,8 +37,8 @@ void LSService::BoostSpawner(float duration, float boostRate) { OnBoostSpawner.R
 
 int LSService::FollowerReward(int base, float increment, bool exponential, int storyIndex) {
   const float i = static_cast<float>(storyIndex);
-  const float reward = exponential ? std::pow(increment, i) * static_cast<float>(base)
-                                   : increment * i + static_cast<float>(base);
+  const float reward =
+      exponential ? std::pow(increment, i) * static_cast<float>(base) : increment * i + static_cast<float>(base);
   return static_cast<int>(reward);
 }
 

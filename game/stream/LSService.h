@@ -19,12 +19,12 @@ namespace game {
 class LSService : public BaseService<LSService> {
 public:
   ENG_TYPE(LSService)
-  int followerCountEarningBase = 100;         ///< followers after the first story [>= 0]
-  float followerCountEarningIncrement = 50;    ///< added per story (linear) or factor per story (exponential)
+  int followerCountEarningBase = 100;       ///< followers after the first story [>= 0]
+  float followerCountEarningIncrement = 50; ///< added per story (linear) or factor per story (exponential)
   bool isFollowertEarningExponential = false;
 
-  eng::Event<> OnSpecificCommentsSet;          ///< the scripted comments or their rate changed
-  eng::Event<float, float> OnBoostSpawner;     ///< duration in seconds, boost rate (spawn-speed factor)
+  eng::Event<> OnSpecificCommentsSet;      ///< the scripted comments or their rate changed
+  eng::Event<float, float> OnBoostSpawner; ///< duration in seconds, boost rate (spawn-speed factor)
 
   LiveStreamData& GetLiveStreamData() { return *liveStreamData_; }
   const std::shared_ptr<SpecificCommentsData>& SpecificComments() const { return specificComments_; }

@@ -15,8 +15,8 @@ void CounterLoop::Reflect(eng::Fields<CounterLoop>& f) {
 }
 
 ENG_REFLECT(LiveCounter, eng::Component) {
-  f("tweenAnimation", &LiveCounter::tweenAnimation)("watcherCount", &LiveCounter::watcherCount)
-   ("increaseColor", &LiveCounter::increaseColor)("decreaseColor", &LiveCounter::decreaseColor);
+  f("tweenAnimation", &LiveCounter::tweenAnimation)("watcherCount", &LiveCounter::watcherCount)(
+      "increaseColor", &LiveCounter::increaseColor)("decreaseColor", &LiveCounter::decreaseColor);
 }
 
 void LiveCounter::Show() {

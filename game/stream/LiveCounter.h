@@ -17,7 +17,7 @@ class LSService;
 
 // The counter's own idle loop: a scale yoyo played while the menu shows.
 struct CounterLoop {
-  float scale = 1.06f;  ///< scale at the top of the loop [> 0]
+  float scale = 1.06f;   ///< scale at the top of the loop [> 0]
   float duration = 0.6f; ///< seconds one way [> 0]
   static void Reflect(eng::Fields<CounterLoop>& f);
 };

@@ -9,9 +9,9 @@
 
 namespace game::range_groups {
 
-template <class Group, class Range, class Entries>
-auto Pick(const std::vector<Group>& groups, float value, std::vector<const Group*>& scratch, Range range,
-          Entries entries) {
+template <class Group, class Range, class Entries> auto Pick(const std::vector<Group>& groups, float value,
+                                                             std::vector<const Group*>& scratch, Range range,
+                                                             Entries entries) {
   using Entry = typename std::decay_t<decltype(entries(groups.front()))>::value_type;
   for (const Group& g : groups) {
     const auto [lo, hi] = range(g);

@@ -6,8 +6,6 @@ namespace game {
 
 ENG_REFLECT(SpecificCommentsData, eng::DataAsset) { f("comments", &SpecificCommentsData::comments); }
 
-std::string SpecificCommentsData::GetRandomComment() const {
-  return ExtensionHelpers::GetRandom(comments);
-}
+std::string SpecificCommentsData::GetRandomComment() const { return ExtensionHelpers::GetRandom(comments); }
 
 } // namespace game

@@ -13,8 +13,8 @@
 namespace game {
 
 ENG_REFLECT(SpeedUpButtonHandler, eng::Component) {
-  f("buttonBorder", &SpeedUpButtonHandler::buttonBorder)("sUpVisualHandler", &SpeedUpButtonHandler::sUpVisualHandler)
-   ("speedUpArrow1", &SpeedUpButtonHandler::speedUpArrow1)("speedUpArrow2", &SpeedUpButtonHandler::speedUpArrow2);
+  f("buttonBorder", &SpeedUpButtonHandler::buttonBorder)("sUpVisualHandler", &SpeedUpButtonHandler::sUpVisualHandler)(
+      "speedUpArrow1", &SpeedUpButtonHandler::speedUpArrow1)("speedUpArrow2", &SpeedUpButtonHandler::speedUpArrow2);
 }
 
 namespace {
@@ -60,7 +60,8 @@ void SpeedUpButtonHandler::FadeButton(float alpha, float duration) {
 // Real time, and no target: a release finishes its way back to 1 even if
 // the button goes away meanwhile.
 void SpeedUpButtonHandler::TweenTimeScale(float to) {
-  eng::Tweens::To([] { return eng::Time::timeScale(); }, [](float v) { eng::Time::SetTimeScale(v); }, to, kScaleDuration)
+  eng::Tweens::To([] { return eng::Time::timeScale(); }, [](float v) { eng::Time::SetTimeScale(v); }, to,
+                  kScaleDuration)
       .SetUpdate(true)
       .SetId(*this);
 }

@@ -20,9 +20,9 @@ class SpeedUpVisualHandler;
 class SpeedUpButtonHandler : public eng::Component, public eng::PointerHandler {
 public:
   ENG_TYPE(SpeedUpButtonHandler)
-  static constexpr float kFastScale = 2;          ///< time scale while held
-  static constexpr float kScaleDuration = 0.3f;   ///< real seconds to reach a new scale
-  static constexpr float kHeldAlpha = 0.15f;      ///< the button's alpha while held [0..1]
+  static constexpr float kFastScale = 2;        ///< time scale while held
+  static constexpr float kScaleDuration = 0.3f; ///< real seconds to reach a new scale
+  static constexpr float kHeldAlpha = 0.15f;    ///< the button's alpha while held [0..1]
 
   eng::Ref<eng::Image> buttonBorder;
   eng::Ref<SpeedUpVisualHandler> sUpVisualHandler;

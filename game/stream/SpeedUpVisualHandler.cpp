@@ -6,8 +6,8 @@
 namespace game {
 
 ENG_REFLECT(SpeedUpVisualHandler, eng::Component) {
-  f("speedUpArrow1", &SpeedUpVisualHandler::speedUpArrow1)("speedUpArrow2", &SpeedUpVisualHandler::speedUpArrow2)
-   ("speedUpArrow3", &SpeedUpVisualHandler::speedUpArrow3);
+  f("speedUpArrow1", &SpeedUpVisualHandler::speedUpArrow1)("speedUpArrow2", &SpeedUpVisualHandler::speedUpArrow2)(
+      "speedUpArrow3", &SpeedUpVisualHandler::speedUpArrow3);
 }
 
 eng::CanvasGroup* SpeedUpVisualHandler::Group() {
@@ -31,7 +31,10 @@ void SpeedUpVisualHandler::PlaySpeedUpTween() {
   for (float alpha : {1.0f, 0.0f})
     for (const auto* arrow : {&speedUpArrow1, &speedUpArrow2, &speedUpArrow3})
       if (*arrow) speedUpSeq.Append(eng::Tweens::Fade(**arrow, alpha, kArrowStep).SetEase(eng::Ease::Linear));
-  speedUpSeq.SetEase(eng::Ease::Linear).SetLoops(-1).SetUpdate(true).SetAutoKill(false)
+  speedUpSeq.SetEase(eng::Ease::Linear)
+      .SetLoops(-1)
+      .SetUpdate(true)
+      .SetAutoKill(false)
       .SetTarget(eng::Ref<eng::Object>(this));
 }
 

@@ -14,8 +14,8 @@ namespace game {
 class SpeedUpVisualHandler : public eng::Component {
 public:
   ENG_TYPE(SpeedUpVisualHandler)
-  static constexpr float kFadeDuration = 0.3f;  ///< seconds
-  static constexpr float kArrowStep = 0.1f;     ///< seconds per arrow
+  static constexpr float kFadeDuration = 0.3f; ///< seconds
+  static constexpr float kArrowStep = 0.1f;    ///< seconds per arrow
 
   eng::Ref<eng::Image> speedUpArrow1, speedUpArrow2, speedUpArrow3;
 

@@ -10,9 +10,9 @@
 namespace game {
 
 ENG_REFLECT(BaseButton, eng::Component) {
-  f("description", &BaseButton::description)("playClickSound", &BaseButton::playClickSound)
-   ("playDownSound", &BaseButton::playDownSound)("playUpSound", &BaseButton::playUpSound)
-   ("triggerHaptic", &BaseButton::triggerHaptic)("logEvent", &BaseButton::logEvent);
+  f("description", &BaseButton::description)("playClickSound", &BaseButton::playClickSound)(
+      "playDownSound", &BaseButton::playDownSound)("playUpSound", &BaseButton::playUpSound)(
+      "triggerHaptic", &BaseButton::triggerHaptic)("logEvent", &BaseButton::logEvent);
 }
 
 void BaseButton::OnCreate() { button = GetComponent<eng::Button>(); }

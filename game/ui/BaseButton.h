@@ -26,7 +26,7 @@ class BaseButton : public eng::Component, public eng::PointerHandler {
 public:
   ENG_TYPE(BaseButton)
 
-  std::string description;   ///< Name in the log line; the class name when empty.
+  std::string description; ///< Name in the log line; the class name when empty.
   bool playClickSound = true;
   bool playDownSound = true;
   bool playUpSound = true;

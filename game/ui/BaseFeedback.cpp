@@ -8,10 +8,10 @@
 namespace game {
 
 ENG_REFLECT(BaseFeedback, BasePanel) {
-  f("content", &BaseFeedback::content)("duration", &BaseFeedback::duration)("scale", &BaseFeedback::scale)
-   ("rotationAngle", &BaseFeedback::rotationAngle)("rotationRepeat", &BaseFeedback::rotationRepeat)
-   ("appearPosition", &BaseFeedback::appearPosition)("disappearPosition", &BaseFeedback::disappearPosition)
-   ("hasFadeOnDisappear", &BaseFeedback::hasFadeOnDisappear);
+  f("content", &BaseFeedback::content)("duration", &BaseFeedback::duration)("scale", &BaseFeedback::scale)(
+      "rotationAngle", &BaseFeedback::rotationAngle)("rotationRepeat", &BaseFeedback::rotationRepeat)(
+      "appearPosition", &BaseFeedback::appearPosition)("disappearPosition", &BaseFeedback::disappearPosition)(
+      "hasFadeOnDisappear", &BaseFeedback::hasFadeOnDisappear);
 }
 
 void BaseFeedback::StopContentTweens() {
@@ -46,8 +46,12 @@ void BaseFeedback::SetDefaults() {
 
 eng::Tween BaseFeedback::TurnContentTo(float degrees, float seconds) {
   eng::Transform* t = &content->transform();
-  return eng::Tweens::To(eng::Ref<eng::Object>(&content->object()), [t] { return t->localEulerAngles().z; },
-                         [t](float z) { t->SetLocalEulerAngles({0, 0, z}); }, degrees, seconds)
+  return eng::Tweens::To(
+             eng::Ref<eng::Object>(&content->object()), [t] { return t->localEulerAngles().z; },
+             [t](float z) {
+               t->SetLocalEulerAngles({0, 0, z});
+             },
+             degrees, seconds)
       .SetEase(eng::Ease::InOutSine);
 }
 
@@ -64,12 +68,14 @@ void BaseFeedback::AppearStarted() {
   sequence.Insert(0.1f, TurnContentTo(rotationAngle, duration * 0.5f));
   sequence.Append(TurnContentTo(-rotationAngle, duration).SetLoops(rotationRepeat, eng::LoopType::Yoyo));
   if (hasFadeOnDisappear) {
-    sequence.Join(eng::Tweens::To(eng::Ref<eng::Object>(body), [body] { return body->anchoredPosition(); },
-                                  [body](glm::vec2 p) { body->SetAnchoredPosition(p); }, disappearPosition, 0.5f)
+    sequence.Join(eng::Tweens::To(
+                      eng::Ref<eng::Object>(body), [body] { return body->anchoredPosition(); },
+                      [body](glm::vec2 p) { body->SetAnchoredPosition(p); }, disappearPosition, 0.5f)
                       .SetEase(eng::Ease::OutSine));
     if (eng::CanvasGroup* group = CanvasGroup())
-      sequence.Join(eng::Tweens::To(eng::Ref<eng::Object>(group), [group] { return group->alpha; },
-                                    [group](float a) { group->alpha = a; }, 0.0f, 0.5f)
+      sequence.Join(eng::Tweens::To(
+                        eng::Ref<eng::Object>(group), [group] { return group->alpha; },
+                        [group](float a) { group->alpha = a; }, 0.0f, 0.5f)
                         .SetEase(eng::Ease::Linear));
   } else {
     sequence.Append(TurnContentTo(0, duration * 0.5f));
@@ -83,9 +89,12 @@ void BaseFeedback::AppearStarted() {
 void BaseFeedback::PostDisappear() {
   // Returned on the next step: the disappear routine is still running on this object.
   eng::Ref<eng::SceneObject> body(&object());
-  eng::Tweens::DelayedCall(0, [body] {
-    if (body) eng::ObjectPool::Get().Despawn(body.Get());
-  }, true);
+  eng::Tweens::DelayedCall(
+      0,
+      [body] {
+        if (body) eng::ObjectPool::Get().Despawn(body.Get());
+      },
+      true);
 }
 
 } // namespace game

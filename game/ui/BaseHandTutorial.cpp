@@ -12,19 +12,20 @@
 namespace game {
 
 ENG_REFLECT(BaseHandTutorial, BasePanel) {
-  f("handImage", &BaseHandTutorial::handImage)("shadowImage", &BaseHandTutorial::shadowImage)
-   ("handContainer", &BaseHandTutorial::handContainer)("textArea", &BaseHandTutorial::textArea)
-   ("textMesh", &BaseHandTutorial::textMesh)("duration", &BaseHandTutorial::duration)
-   ("scale", &BaseHandTutorial::scale)("rotation", &BaseHandTutorial::rotation)
-   ("delayBetweenLoops", &BaseHandTutorial::delayBetweenLoops)("repeatType", &BaseHandTutorial::repeatType)
-   ("text", &BaseHandTutorial::text)("textOffset", &BaseHandTutorial::textOffset)("ease", &BaseHandTutorial::ease)
-   ("appearPositions", &BaseHandTutorial::appearPositions);
+  f("handImage", &BaseHandTutorial::handImage)("shadowImage", &BaseHandTutorial::shadowImage)(
+      "handContainer", &BaseHandTutorial::handContainer)("textArea", &BaseHandTutorial::textArea)(
+      "textMesh", &BaseHandTutorial::textMesh)("duration", &BaseHandTutorial::duration)(
+      "scale", &BaseHandTutorial::scale)("rotation", &BaseHandTutorial::rotation)(
+      "delayBetweenLoops", &BaseHandTutorial::delayBetweenLoops)("repeatType", &BaseHandTutorial::repeatType)(
+      "text", &BaseHandTutorial::text)("textOffset", &BaseHandTutorial::textOffset)("ease", &BaseHandTutorial::ease)(
+      "appearPositions", &BaseHandTutorial::appearPositions);
 }
 
 namespace {
 eng::Tween AlphaTo(eng::Image* image, float alpha, float seconds) {
-  return eng::Tweens::To(eng::Ref<eng::Object>(image), [image] { return image->alpha(); },
-                         [image](float a) { image->SetAlpha(a); }, alpha, seconds);
+  return eng::Tweens::To(
+      eng::Ref<eng::Object>(image), [image] { return image->alpha(); }, [image](float a) { image->SetAlpha(a); }, alpha,
+      seconds);
 }
 } // namespace
 
@@ -66,8 +67,9 @@ void BaseHandTutorial::PreAppear() {
   if (eng::CanvasGroup* group = CanvasGroup()) {
     eng::Tweens::KillTarget(group);
     eng::Ref<BaseHandTutorial> self(this);
-    eng::Tweens::To(eng::Ref<eng::Object>(group), [group] { return group->alpha; },
-                    [group](float a) { group->alpha = a; }, 1.0f, kFadeTime)
+    eng::Tweens::To(
+        eng::Ref<eng::Object>(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f,
+        kFadeTime)
         .SetUpdate(true)
         .OnComplete([self] {
           if (self) self->PlayHandAnimation(true);
@@ -88,9 +90,12 @@ void BaseHandTutorial::ShowCaption() {
   // The caption is measured after the next layout pass.
   eng::Ref<eng::Image> area = textArea;
   eng::Ref<eng::Text> label = textMesh;
-  eng::Tweens::DelayedCall(0, [area, label] {
-    if (area && label && area->rectTransform()) area->rectTransform()->SetSize(label->MeasuredSize() * 1.35f);
-  }, true);
+  eng::Tweens::DelayedCall(
+      0,
+      [area, label] {
+        if (area && label && area->rectTransform()) area->rectTransform()->SetSize(label->MeasuredSize() * 1.35f);
+      },
+      true);
 }
 
 void BaseHandTutorial::DisappearStarted() {
@@ -105,8 +110,9 @@ void BaseHandTutorial::DisappearStarted() {
   };
   if (!group) return finish();
   eng::Tweens::KillTarget(group);
-  eng::Tweens::To(eng::Ref<eng::Object>(group), [group] { return group->alpha; },
-                  [group](float a) { group->alpha = a; }, 0.0f, kFadeTime)
+  eng::Tweens::To(
+      eng::Ref<eng::Object>(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f,
+      kFadeTime)
       .SetUpdate(true)
       .OnComplete(finish);
 }
@@ -125,15 +131,17 @@ eng::Sequence BaseHandTutorial::NewLoop() {
 eng::Tween BaseHandTutorial::MoveTo(glm::vec2 anchored, float seconds) {
   eng::RectTransform* rect = RectTransform();
   if (!rect) return {};
-  return eng::Tweens::To(eng::Ref<eng::Object>(rect), [rect] { return rect->anchoredPosition(); },
-                         [rect](glm::vec2 p) { rect->SetAnchoredPosition(p); }, anchored, seconds);
+  return eng::Tweens::To(
+      eng::Ref<eng::Object>(rect), [rect] { return rect->anchoredPosition(); },
+      [rect](glm::vec2 p) { rect->SetAnchoredPosition(p); }, anchored, seconds);
 }
 
 eng::Tween BaseHandTutorial::MoveShadow(glm::vec2 to, float seconds) {
   eng::RectTransform* shadow = shadowImage ? shadowImage->rectTransform() : nullptr;
   if (!shadow) return {};
-  return eng::Tweens::To(eng::Ref<eng::Object>(shadow), [shadow] { return shadow->anchoredPosition(); },
-                         [shadow](glm::vec2 p) { shadow->SetAnchoredPosition(p); }, to, seconds);
+  return eng::Tweens::To(
+      eng::Ref<eng::Object>(shadow), [shadow] { return shadow->anchoredPosition(); },
+      [shadow](glm::vec2 p) { shadow->SetAnchoredPosition(p); }, to, seconds);
 }
 
 void BaseHandTutorial::Press(eng::Sequence& loop, float scaleSeconds, eng::Ease scaleEase) {

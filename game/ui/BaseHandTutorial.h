@@ -37,18 +37,18 @@ public:
   eng::Ref<eng::RectTransform> handContainer; ///< Parent of hand and shadow.
   eng::Ref<eng::Image> textArea;              ///< Caption bubble.
   eng::Ref<eng::Text> textMesh;
-  float duration = 1;                         ///< Seconds of the main gesture step. [> 0]
-  float scale = 1;                            ///< Scale of the hand container. [> 0]
-  float rotation = 0;                         ///< Hand turn about the screen axis, degrees.
-  float delayBetweenLoops = 0.5f;             ///< Seconds of the move between loops. [>= 0]
+  float duration = 1;             ///< Seconds of the main gesture step. [> 0]
+  float scale = 1;                ///< Scale of the hand container. [> 0]
+  float rotation = 0;             ///< Hand turn about the screen axis, degrees.
+  float delayBetweenLoops = 0.5f; ///< Seconds of the move between loops. [>= 0]
   game::RepeatType repeatType = game::RepeatType::PingPong;
-  std::string text;                           ///< Caption; none when blank.
-  glm::vec2 textOffset{0, -150};              ///< Bubble position, reference pixels.
+  std::string text;              ///< Caption; none when blank.
+  glm::vec2 textOffset{0, -150}; ///< Bubble position, reference pixels.
   eng::Ease ease = eng::Ease::InOutSine;
   std::vector<glm::vec2> appearPositions{{0, 0}}; ///< Anchored positions, reference pixels.
 
-  static constexpr float kFadeTime = 0.15f;   ///< Seconds.
-  static constexpr float kPressTime = 0.25f;  ///< Seconds of the shadow's press and release.
+  static constexpr float kFadeTime = 0.15f;  ///< Seconds.
+  static constexpr float kPressTime = 0.25f; ///< Seconds of the shadow's press and release.
 
   float Duration() const { return duration; }
   void SetDuration(float v) { duration = v; }

@@ -22,8 +22,7 @@ void BasePanel::RunInitialization() {
   canvasGroup_ = GetComponent<eng::CanvasGroup>();
   rectTransform_ = GetComponent<eng::RectTransform>();
   for (auto* c : object().GetComponentsInChildren<eng::Component>(true))
-    if (&c->object() != &object() && dynamic_cast<IPanel*>(c))
-      panels_.emplace_back(c);
+    if (&c->object() != &object() && dynamic_cast<IPanel*>(c)) panels_.emplace_back(c);
   std::vector<IPanelExtension*> found;
   for (auto* c : object().GetComponentsInChildren<eng::Component>(true))
     if (auto* e = dynamic_cast<IPanelExtension*>(c)) found.push_back(e);
@@ -73,15 +72,13 @@ void BasePanel::SetExtensions(const std::vector<IPanelExtension*>& extensions) {
 }
 
 bool BasePanel::AnyExtension(bool appearing) const {
-  return std::ranges::any_of(Extensions(), [appearing](IPanelExtension* e) {
-    return appearing ? e->IsAppearing() : e->IsDisappearing();
-  });
+  return std::ranges::any_of(
+      Extensions(), [appearing](IPanelExtension* e) { return appearing ? e->IsAppearing() : e->IsDisappearing(); });
 }
 
 bool BasePanel::AnyNestedPanel(bool appearing) const {
-  return std::ranges::any_of(Panels(), [appearing](IPanel* p) {
-    return appearing ? p->IsAppearing() : p->IsDisappearing();
-  });
+  return std::ranges::any_of(Panels(),
+                             [appearing](IPanel* p) { return appearing ? p->IsAppearing() : p->IsDisappearing(); });
 }
 
 // ---- switches --------------------------------------------------------------

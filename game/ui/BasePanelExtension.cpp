@@ -8,21 +8,17 @@
 namespace game {
 
 ENG_REFLECT(BasePanelExtension, eng::Component) {
-  f("useDefaultSettings", &BasePanelExtension::useDefaultSettings)
-   ("appearDelay", &BasePanelExtension::appearDelay)
-   ("disappearDelay", &BasePanelExtension::disappearDelay)
-   ("appearDuration", &BasePanelExtension::appearDuration)
-   ("disappearDuration", &BasePanelExtension::disappearDuration)
-   ("appearEase", &BasePanelExtension::appearEase)
-   ("disappearEase", &BasePanelExtension::disappearEase)
-   ("isVisibleAtStart", &BasePanelExtension::isVisibleAtStart)
-   ("defaultAppearDelay", &BasePanelExtension::defaultAppearDelay)
-   ("defaultDisappearDelay", &BasePanelExtension::defaultDisappearDelay)
-   ("defaultAppearDuration", &BasePanelExtension::defaultAppearDuration)
-   ("defaultDisappearDuration", &BasePanelExtension::defaultDisappearDuration)
-   ("defaultAppearEase", &BasePanelExtension::defaultAppearEase)
-   ("defaultDisappearEase", &BasePanelExtension::defaultDisappearEase)
-   ("defaultIsVisibleAtStart", &BasePanelExtension::defaultIsVisibleAtStart);
+  f("useDefaultSettings", &BasePanelExtension::useDefaultSettings)("appearDelay", &BasePanelExtension::appearDelay)(
+      "disappearDelay", &BasePanelExtension::disappearDelay)("appearDuration", &BasePanelExtension::appearDuration)(
+      "disappearDuration", &BasePanelExtension::disappearDuration)("appearEase", &BasePanelExtension::appearEase)(
+      "disappearEase", &BasePanelExtension::disappearEase)("isVisibleAtStart", &BasePanelExtension::isVisibleAtStart)(
+      "defaultAppearDelay", &BasePanelExtension::defaultAppearDelay)(
+      "defaultDisappearDelay", &BasePanelExtension::defaultDisappearDelay)("defaultAppearDuration",
+                                                                           &BasePanelExtension::defaultAppearDuration)(
+      "defaultDisappearDuration", &BasePanelExtension::defaultDisappearDuration)(
+      "defaultAppearEase", &BasePanelExtension::defaultAppearEase)(
+      "defaultDisappearEase", &BasePanelExtension::defaultDisappearEase)("defaultIsVisibleAtStart",
+                                                                         &BasePanelExtension::defaultIsVisibleAtStart);
 }
 
 void BasePanelExtension::Initialize() {

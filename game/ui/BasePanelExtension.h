@@ -22,21 +22,21 @@ class BasePanelExtension : public eng::Component, public IPanelExtension {
 public:
   ENG_TYPE(BasePanelExtension)
 
-  bool useDefaultSettings = false;           ///< Take delays and durations from the default set.
-  float appearDelay = 0;                     ///< Seconds. [>= 0]
-  float disappearDelay = 0;                  ///< Seconds. [>= 0]
-  float appearDuration = 0.25f;              ///< Seconds. [>= 0]
-  float disappearDuration = 0.25f;           ///< Seconds. [>= 0]
-  eng::Ease appearEase = eng::Ease::OutSine;    ///< Curve of every appear animation.
-  eng::Ease disappearEase = eng::Ease::InSine;  ///< Curve of every disappear animation.
-  bool isVisibleAtStart = false;             ///< Start state put in at initialisation.
-  float defaultAppearDelay = 0;              ///< Seconds. [>= 0]
-  float defaultDisappearDelay = 0;           ///< Seconds. [>= 0]
-  float defaultAppearDuration = 0.25f;       ///< Seconds. [>= 0]
-  float defaultDisappearDuration = 0.25f;    ///< Seconds. [>= 0]
+  bool useDefaultSettings = false;                    ///< Take delays and durations from the default set.
+  float appearDelay = 0;                              ///< Seconds. [>= 0]
+  float disappearDelay = 0;                           ///< Seconds. [>= 0]
+  float appearDuration = 0.25f;                       ///< Seconds. [>= 0]
+  float disappearDuration = 0.25f;                    ///< Seconds. [>= 0]
+  eng::Ease appearEase = eng::Ease::OutSine;          ///< Curve of every appear animation.
+  eng::Ease disappearEase = eng::Ease::InSine;        ///< Curve of every disappear animation.
+  bool isVisibleAtStart = false;                      ///< Start state put in at initialisation.
+  float defaultAppearDelay = 0;                       ///< Seconds. [>= 0]
+  float defaultDisappearDelay = 0;                    ///< Seconds. [>= 0]
+  float defaultAppearDuration = 0.25f;                ///< Seconds. [>= 0]
+  float defaultDisappearDuration = 0.25f;             ///< Seconds. [>= 0]
   eng::Ease defaultAppearEase = eng::Ease::OutSine;   ///< Kept with the set; the animations read appearEase.
   eng::Ease defaultDisappearEase = eng::Ease::InSine; ///< Kept with the set; not read.
-  bool defaultIsVisibleAtStart = false;      ///< Kept with the set; not read.
+  bool defaultIsVisibleAtStart = false;               ///< Kept with the set; not read.
 
   IPanel* Panel() const override { return panel_; }
   eng::CanvasGroup* CanvasGroup() const override { return canvasGroup_.Get(); }

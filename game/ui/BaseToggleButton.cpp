@@ -7,14 +7,14 @@
 namespace game {
 
 ENG_REFLECT(BaseToggleButton, BaseButton) {
-  f("buttonIcon", &BaseToggleButton::buttonIcon)("buttonText", &BaseToggleButton::buttonText)
-   ("useColor", &BaseToggleButton::useColor)("enabledColor", &BaseToggleButton::enabledColor)
-   ("disabledColor", &BaseToggleButton::disabledColor)("useIcon", &BaseToggleButton::useIcon)
-   ("enabledIcon", &BaseToggleButton::enabledIcon)("disabledIcon", &BaseToggleButton::disabledIcon)
-   ("useText", &BaseToggleButton::useText)("enabledText", &BaseToggleButton::enabledText)
-   ("disabledText", &BaseToggleButton::disabledText)("useSceneObject", &BaseToggleButton::useSceneObject)
-   ("enabledSceneObject", &BaseToggleButton::enabledSceneObject)
-   ("disabledSceneObject", &BaseToggleButton::disabledSceneObject);
+  f("buttonIcon", &BaseToggleButton::buttonIcon)("buttonText", &BaseToggleButton::buttonText)(
+      "useColor", &BaseToggleButton::useColor)("enabledColor", &BaseToggleButton::enabledColor)(
+      "disabledColor", &BaseToggleButton::disabledColor)("useIcon", &BaseToggleButton::useIcon)(
+      "enabledIcon", &BaseToggleButton::enabledIcon)("disabledIcon", &BaseToggleButton::disabledIcon)(
+      "useText", &BaseToggleButton::useText)("enabledText", &BaseToggleButton::enabledText)(
+      "disabledText", &BaseToggleButton::disabledText)("useSceneObject", &BaseToggleButton::useSceneObject)(
+      "enabledSceneObject", &BaseToggleButton::enabledSceneObject)("disabledSceneObject",
+                                                                   &BaseToggleButton::disabledSceneObject);
 }
 
 void BaseToggleButton::OnPointerClick(const eng::PointerEvent& e) {

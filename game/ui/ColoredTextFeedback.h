@@ -10,7 +10,7 @@ class ColoredTextFeedback : public TextFeedback {
 public:
   ENG_TYPE(ColoredTextFeedback)
 
-  float characterSpacing = 0;       ///< Letter spacing it spreads to, reference pixels. [>= 0]
+  float characterSpacing = 0; ///< Letter spacing it spreads to, reference pixels. [>= 0]
   eng::Color color{1, 1, 1, 1};
 
   float CharacterSpacing() const { return characterSpacing; }

@@ -8,20 +8,21 @@
 namespace game {
 
 ENG_REFLECT(CustomToggleButtonBehaviour, eng::Component) {
-  f("ball", &CustomToggleButtonBehaviour::ball)("background", &CustomToggleButtonBehaviour::background)
-   ("ballOnPosition", &CustomToggleButtonBehaviour::ballOnPosition)
-   ("ballOffPosition", &CustomToggleButtonBehaviour::ballOffPosition)("onText", &CustomToggleButtonBehaviour::onText)
-   ("offText", &CustomToggleButtonBehaviour::offText)
-   ("onBackgroundColor", &CustomToggleButtonBehaviour::onBackgroundColor)
-   ("offBackgroundColor", &CustomToggleButtonBehaviour::offBackgroundColor);
+  f("ball", &CustomToggleButtonBehaviour::ball)("background", &CustomToggleButtonBehaviour::background)(
+      "ballOnPosition", &CustomToggleButtonBehaviour::ballOnPosition)(
+      "ballOffPosition", &CustomToggleButtonBehaviour::ballOffPosition)("onText", &CustomToggleButtonBehaviour::onText)(
+      "offText", &CustomToggleButtonBehaviour::offText)("onBackgroundColor",
+                                                        &CustomToggleButtonBehaviour::onBackgroundColor)(
+      "offBackgroundColor", &CustomToggleButtonBehaviour::offBackgroundColor);
 }
 
 namespace {
 eng::Tween FadeText(const eng::Ref<eng::Text>& label, float alpha, float duration) {
   eng::Text* text = label.Get();
   if (!text) return {};
-  return eng::Tweens::To(eng::Ref<eng::Object>(text), [text] { return text->alpha(); },
-                         [text](float a) { text->SetAlpha(a); }, alpha, duration);
+  return eng::Tweens::To(
+      eng::Ref<eng::Object>(text), [text] { return text->alpha(); }, [text](float a) { text->SetAlpha(a); }, alpha,
+      duration);
 }
 } // namespace
 
@@ -57,13 +58,16 @@ void CustomToggleButtonBehaviour::Slide(bool on, float duration, float delay) {
   sequence.AppendInterval(delay);
   if (eng::Image* image = background.Get()) {
     const eng::Color to = on ? onBackgroundColor : offBackgroundColor;
-    sequence.Insert(delay, eng::Tweens::To(eng::Ref<eng::Object>(image), [image] { return image->color; },
-                                           [image](eng::Color c) { image->color = c; }, to, duration));
+    sequence.Insert(delay,
+                    eng::Tweens::To(
+                        eng::Ref<eng::Object>(image), [image] { return image->color; },
+                        [image](eng::Color c) { image->color = c; }, to, duration));
   }
   const eng::Ref<eng::SceneObject>& mark = on ? ballOnPosition : ballOffPosition;
   if (ball && mark)
-    sequence.Insert(delay, eng::Tweens::LocalMove(ball->transform(), mark->transform().localPosition, duration)
-                               .SetEase(eng::Ease::OutCubic));
+    sequence.Insert(delay,
+                    eng::Tweens::LocalMove(ball->transform(), mark->transform().localPosition, duration)
+                        .SetEase(eng::Ease::OutCubic));
   sequence.Insert(delay, FadeText(onText, on ? 1.0f : 0.0f, duration * 0.65f));
   sequence.Insert(delay, FadeText(offText, on ? 0.0f : 1.0f, duration * 0.65f));
 }

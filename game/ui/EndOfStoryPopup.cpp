@@ -18,8 +18,9 @@ void EndOfStoryPopup::AppearStarted() {
   auto* rect = whiteBackground ? whiteBackground->rectTransform() : nullptr;
   if (!rect) return;
   rect->SetSizeAlong(1, kStartHeight);
-  eng::Tweens::To(eng::Ref<eng::Object>(rect), [rect] { return rect->size().y; },
-                  [rect](float h) { rect->SetSizeAlong(1, h); }, authoredHeight_, kGrowTime)
+  eng::Tweens::To(
+      eng::Ref<eng::Object>(rect), [rect] { return rect->size().y; }, [rect](float h) { rect->SetSizeAlong(1, h); },
+      authoredHeight_, kGrowTime)
       .SetDelay(kGrowDelay)
       .SetUpdate(true);
 }

@@ -16,9 +16,9 @@ void FadePanelExtension::OnInitialize() {
 void FadePanelExtension::FadeTo(bool appearing, Seconds delay, Seconds duration) {
   eng::Tween fade;
   if (auto* group = CanvasGroup()) {
-    fade = eng::Tweens::To(eng::Ref<eng::Object>(group), [group] { return group->alpha; },
-                           [group](float a) { group->alpha = a; }, appearing ? appearFade : disappearFade,
-                           DurationFor(appearing, duration))
+    fade = eng::Tweens::To(
+               eng::Ref<eng::Object>(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
+               appearing ? appearFade : disappearFade, DurationFor(appearing, duration))
                .SetEase(EaseFor(appearing));
   }
   Play(appearing, DelayFor(appearing, delay), fade);

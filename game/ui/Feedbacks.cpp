@@ -14,8 +14,8 @@ ENG_REFLECT(ColoredTextFeedback, TextFeedback) {
   f("characterSpacing", &ColoredTextFeedback::characterSpacing)("color", &ColoredTextFeedback::color);
 }
 ENG_REFLECT(EmojiFeedback, BaseFeedback) {
-  f("image", &EmojiFeedback::image)("emojiSprites", &EmojiFeedback::emojiSprites)
-   ("emojiType", &EmojiFeedback::emojiType);
+  f("image", &EmojiFeedback::image)("emojiSprites", &EmojiFeedback::emojiSprites)("emojiType",
+                                                                                  &EmojiFeedback::emojiType);
 }
 void EmojiFeedback::EmojiDetail::Reflect(eng::Fields<EmojiDetail>& f) {
   f("emojiSprite", &EmojiDetail::emojiSprite)("type", &EmojiDetail::type);
@@ -46,8 +46,9 @@ void ColoredTextFeedback::AppearCompleted() {
   TextFeedback::AppearCompleted();
   eng::Text* label = textMesh.Get();
   if (!label || !content) return;
-  eng::Tweens::To(eng::Ref<eng::Object>(label), [label] { return label->letterSpacing(); },
-                  [label](float s) { label->SetLetterSpacing(s); }, characterSpacing, duration)
+  eng::Tweens::To(
+      eng::Ref<eng::Object>(label), [label] { return label->letterSpacing(); },
+      [label](float s) { label->SetLetterSpacing(s); }, characterSpacing, duration)
       .SetId(eng::TweenId(&content->object()))
       .SetUpdate(true);
 }

@@ -11,8 +11,8 @@
 namespace game {
 
 ENG_REFLECT(GamePlayMenu, BaseMenu) {
-  f("liveCounter", &GamePlayMenu::liveCounter)("spawners", &GamePlayMenu::spawners)
-   ("speedUpButton", &GamePlayMenu::speedUpButton);
+  f("liveCounter", &GamePlayMenu::liveCounter)("spawners", &GamePlayMenu::spawners)("speedUpButton",
+                                                                                    &GamePlayMenu::speedUpButton);
 }
 
 void GamePlayMenu::AppearStarted() {

@@ -18,8 +18,7 @@ ENG_REFLECT(EightSlideHandTutorial, BaseHandTutorial) {}
 
 namespace {
 // Calls PlayHandAnimation(false) on the tutorial if it still exists.
-template <class T>
-std::function<void()> NextLoop(T* tutorial) {
+template <class T> std::function<void()> NextLoop(T* tutorial) {
   eng::Ref<T> self(tutorial);
   return [self] {
     if (self) self->PlayHandAnimation(false);
@@ -74,8 +73,9 @@ void SlideHandTutorial::PlayHandAnimation(bool) {
   else ShowHandAtOnce();
   if (hasTapAnimation) Press(loop, kPressTime, restart ? eng::Ease::OutQuad : ease);
   if (hand)
-    loop.Append(eng::Tweens::To(eng::Ref<eng::Object>(hand), [hand] { return hand->anchoredPosition(); },
-                                [hand](glm::vec2 p) { hand->SetAnchoredPosition(p); }, to - here, duration)
+    loop.Append(eng::Tweens::To(
+                    eng::Ref<eng::Object>(hand), [hand] { return hand->anchoredPosition(); },
+                    [hand](glm::vec2 p) { hand->SetAnchoredPosition(p); }, to - here, duration)
                     .SetEase(ease));
   if (restart) {
     loop.AppendInterval(0.2f);
@@ -113,14 +113,14 @@ void TapAndHoldHandTutorial::PlayHandAnimation(bool isFirst) {
       if (image) loop.Join(eng::Tweens::Scale(image->transform(), to, kPressTime));
   };
   auto circleTo = [circle](float side, float seconds) {
-    return eng::Tweens::To(eng::Ref<eng::Object>(circle), [circle] { return circle->size(); },
-                           [circle](glm::vec2 s) { circle->SetSize(s); }, glm::vec2(side, side), seconds);
+    return eng::Tweens::To(
+        eng::Ref<eng::Object>(circle), [circle] { return circle->size(); },
+        [circle](glm::vec2 s) { circle->SetSize(s); }, glm::vec2(side, side), seconds);
   };
   scaleImages(0.8f * scale); // press
   if (handContainer)
     loop.Append(eng::Tweens::ShakeRotation(handContainer->transform(), duration, glm::vec3(0, 0, 30), 4, 90, true));
-  else
-    loop.AppendInterval(duration);
+  else loop.AppendInterval(duration);
   if (circle) loop.Join(circleTo(kCircleSize, kCircleGrowTime).SetEase(eng::Ease::OutQuad));
   scaleImages(scale); // release
   if (circle) loop.Join(circleTo(0, kPressTime));

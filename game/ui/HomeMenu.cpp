@@ -1,8 +1,8 @@
 #include "game/ui/HomeMenu.h"
 
 #include "game/levels/LevelService.h"
-#include "game/stream/GoLiveButtonHandler.h"
 #include "game/levels/StoryData.h"
+#include "game/stream/GoLiveButtonHandler.h"
 #include "game/ui/MenuService.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/RewardedStoryPopup.h"
@@ -10,8 +10,8 @@
 namespace game {
 
 ENG_REFLECT(HomeMenu, BaseMenu) {
-  f("liveButton", &HomeMenu::liveButton)("upgradeButton", &HomeMenu::upgradeButton)
-   ("autoStartDelay", &HomeMenu::autoStartDelay);
+  f("liveButton", &HomeMenu::liveButton)("upgradeButton", &HomeMenu::upgradeButton)("autoStartDelay",
+                                                                                    &HomeMenu::autoStartDelay);
 }
 
 void HomeMenu::OnStart() {

@@ -14,8 +14,8 @@ public:
   ENG_TYPE(HomeMenu)
 
   eng::Ref<GoLiveButtonHandler> liveButton; ///< The go-live button (a nested panel).
-  eng::Ref<eng::Component> upgradeButton; ///< The room-upgrade button.
-  float autoStartDelay = 0.1f;            ///< Seconds. Kept for authoring; not read.
+  eng::Ref<eng::Component> upgradeButton;   ///< The room-upgrade button.
+  float autoStartDelay = 0.1f;              ///< Seconds. Kept for authoring; not read.
 
 protected:
   void OnStart() override;

@@ -32,7 +32,7 @@ public:
   virtual eng::Canvas* Canvas() const = 0;           ///< may be null
   virtual eng::CanvasGroup* CanvasGroup() const = 0; ///< may be null
   virtual eng::RectTransform* RectTransform() const = 0;
-  virtual std::vector<IPanel*> Panels() const = 0;   ///< nested panels
+  virtual std::vector<IPanel*> Panels() const = 0;              ///< nested panels
   virtual std::vector<IPanelExtension*> Extensions() const = 0; ///< live ones
   // The component that is this panel (the object its life is tied to).
   virtual eng::Component& PanelComponent() = 0;

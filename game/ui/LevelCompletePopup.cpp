@@ -11,9 +11,8 @@
 namespace game {
 
 ENG_REFLECT(LevelCompletePopup, EndOfStoryPopup) {
-  f("nextLevelButton", &LevelCompletePopup::nextLevelButton)
-   ("playAgainButton", &LevelCompletePopup::playAgainButton)
-   ("rewardedPlayAgainButton", &LevelCompletePopup::rewardedPlayAgainButton);
+  f("nextLevelButton", &LevelCompletePopup::nextLevelButton)("playAgainButton", &LevelCompletePopup::playAgainButton)(
+      "rewardedPlayAgainButton", &LevelCompletePopup::rewardedPlayAgainButton);
 }
 
 namespace {

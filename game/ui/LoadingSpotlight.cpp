@@ -7,9 +7,8 @@
 namespace game {
 
 ENG_REFLECT(LoadingSpotlight, BasePanel) {
-  f("loadingImage", &LoadingSpotlight::loadingImage)
-   ("coloredLoadingImage", &LoadingSpotlight::coloredLoadingImage)
-   ("tempCamera", &LoadingSpotlight::tempCamera);
+  f("loadingImage", &LoadingSpotlight::loadingImage)("coloredLoadingImage", &LoadingSpotlight::coloredLoadingImage)(
+      "tempCamera", &LoadingSpotlight::tempCamera);
 }
 
 void LoadingSpotlight::OnEnable() {

@@ -7,9 +7,9 @@
 namespace game {
 
 ENG_REFLECT(MaskFadePanelExtention, BasePanelExtension) {
-  f("loadingImage", &MaskFadePanelExtention::loadingImage)
-   ("coloredLoadingImage", &MaskFadePanelExtention::coloredLoadingImage)
-   ("backgroundImage", &MaskFadePanelExtention::backgroundImage);
+  f("loadingImage", &MaskFadePanelExtention::loadingImage)(
+      "coloredLoadingImage", &MaskFadePanelExtention::coloredLoadingImage)("backgroundImage",
+                                                                           &MaskFadePanelExtention::backgroundImage);
 }
 
 namespace {
@@ -20,8 +20,9 @@ eng::Tween ScaleOf(const eng::Ref<eng::Image>& image, float scale, float duratio
 eng::Tween AlphaOf(const eng::Ref<eng::Image>& image, float alpha, float duration) {
   eng::Image* img = image.Get();
   if (!img) return {};
-  return eng::Tweens::To(eng::Ref<eng::Object>(img), [img] { return img->alpha(); },
-                         [img](float a) { img->SetAlpha(a); }, alpha, duration)
+  return eng::Tweens::To(
+             eng::Ref<eng::Object>(img), [img] { return img->alpha(); }, [img](float a) { img->SetAlpha(a); }, alpha,
+             duration)
       .SetEase(eng::Ease::Linear);
 }
 } // namespace

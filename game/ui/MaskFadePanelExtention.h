@@ -21,8 +21,8 @@ public:
   eng::Ref<eng::Image> coloredLoadingImage; ///< Its tinted copy.
   eng::Ref<eng::Image> backgroundImage;     ///< Full-screen backing.
 
-  static constexpr float kCoverScale = 1;     ///< Scale that covers the screen.
-  static constexpr float kUncoverScale = 40;  ///< Scale whose hole shows the whole screen.
+  static constexpr float kCoverScale = 1;    ///< Scale that covers the screen.
+  static constexpr float kUncoverScale = 40; ///< Scale whose hole shows the whole screen.
 
   void Appear(Seconds delay, Seconds duration) override;
   void Disappear(Seconds delay, Seconds duration) override;

@@ -80,8 +80,8 @@ void MenuService::StartShow(std::function<IMenu*()> pick, std::function<bool(IMe
   StartRoutine(CRShow(std::move(pick), std::move(isShowing), delay, duration));
 }
 
-eng::Routine MenuService::CRShow(std::function<IMenu*()> pick, std::function<bool(IMenu*)> isShowing,
-                                 Seconds delay, Seconds duration) {
+eng::Routine MenuService::CRShow(std::function<IMenu*()> pick, std::function<bool(IMenu*)> isShowing, Seconds delay,
+                                 Seconds duration) {
   if (IMenu* current = CurrentMenu()) {
     if (isShowing(current)) co_return; // already showing
     current->Disappear(delay, Seconds{});

@@ -42,8 +42,8 @@ public:
   IMenu* CurrentMenu() const;
 
   template <class T> void Show(Seconds delay = {}, Seconds duration = {}) {
-    StartShow([] { return static_cast<IMenu*>(Get<T>()); },
-              [](IMenu* m) { return typeid(*m) == typeid(T); }, delay, duration);
+    StartShow([] { return static_cast<IMenu*>(Get<T>()); }, [](IMenu* m) { return typeid(*m) == typeid(T); }, delay,
+              duration);
   }
   template <class T> void Hide(Seconds delay = {}, Seconds duration = {}) {
     if (auto* current = CurrentMenu(); current && dynamic_cast<T*>(current)) current->Disappear(delay, duration);
@@ -77,8 +77,7 @@ public:
 private:
   static std::vector<IMenu*> LiveMenus();
   void OnGameStateChanged(game::GameState state);
-  void StartShow(std::function<IMenu*()> pick, std::function<bool(IMenu*)> isShowing, Seconds delay,
-                 Seconds duration);
+  void StartShow(std::function<IMenu*()> pick, std::function<bool(IMenu*)> isShowing, Seconds delay, Seconds duration);
   eng::Routine CRShow(std::function<IMenu*()> pick, std::function<bool(IMenu*)> isShowing, Seconds delay,
                       Seconds duration);
   void SetCurrent(IMenu* menu);

@@ -19,9 +19,7 @@ public:
   glm::vec2 defaultDisappearTransfom{0, 36.5f}; ///< Default hidden position, reference pixels.
 
   glm::vec2 AppearPosition() const { return useDefaultMoveSettings ? defaultAppearTransfom : appearTranform; }
-  glm::vec2 DisappearPosition() const {
-    return useDefaultMoveSettings ? defaultDisappearTransfom : disappearTransform;
-  }
+  glm::vec2 DisappearPosition() const { return useDefaultMoveSettings ? defaultDisappearTransfom : disappearTransform; }
 
   void Appear(Seconds delay, Seconds duration) override { MoveTo(true, delay, duration); }
   void Disappear(Seconds delay, Seconds duration) override { MoveTo(false, delay, duration); }

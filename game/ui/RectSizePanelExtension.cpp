@@ -18,9 +18,9 @@ void RectSizePanelExtension::SizeTo(bool appearing, Seconds delay, Seconds durat
   eng::Tween size;
   if (auto* rect = RectTransform()) {
     const float side = appearing ? appearSize : disappearSize;
-    size = eng::Tweens::To(eng::Ref<eng::Object>(rect), [rect] { return rect->size(); },
-                           [rect](glm::vec2 s) { rect->SetSize(s); }, glm::vec2(side, side),
-                           DurationFor(appearing, duration))
+    size = eng::Tweens::To(
+               eng::Ref<eng::Object>(rect), [rect] { return rect->size(); }, [rect](glm::vec2 s) { rect->SetSize(s); },
+               glm::vec2(side, side), DurationFor(appearing, duration))
                .SetEase(EaseFor(appearing));
   }
   Play(appearing, DelayFor(appearing, delay), size);

@@ -12,11 +12,10 @@
 namespace game {
 
 ENG_REFLECT(RewardedStoryPopup, BasePopup) {
-  f("storyNameText", &RewardedStoryPopup::storyNameText)
-   ("storyPreviewImage", &RewardedStoryPopup::storyPreviewImage)
-   ("storyDescription", &RewardedStoryPopup::storyDescription)
-   ("playButtonRewarded", &RewardedStoryPopup::playButtonRewarded)
-   ("noThanksButton", &RewardedStoryPopup::noThanksButton);
+  f("storyNameText", &RewardedStoryPopup::storyNameText)("storyPreviewImage", &RewardedStoryPopup::storyPreviewImage)(
+      "storyDescription", &RewardedStoryPopup::storyDescription)(
+      "playButtonRewarded", &RewardedStoryPopup::playButtonRewarded)("noThanksButton",
+                                                                     &RewardedStoryPopup::noThanksButton);
 }
 
 void RewardedStoryPopup::Init(std::shared_ptr<const StoryData> story) {

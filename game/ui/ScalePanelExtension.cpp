@@ -8,9 +8,7 @@ ENG_REFLECT(ScalePanelExtension, BasePanelExtension) {
   f("appearScale", &ScalePanelExtension::appearScale)("disappearScale", &ScalePanelExtension::disappearScale);
 }
 
-void ScalePanelExtension::OnInitialize() {
-  transform().localScale = isVisibleAtStart ? appearScale : disappearScale;
-}
+void ScalePanelExtension::OnInitialize() { transform().localScale = isVisibleAtStart ? appearScale : disappearScale; }
 
 void ScalePanelExtension::Appear(Seconds delay, Seconds duration) {
   auto scale = eng::Tweens::Scale(transform(), appearScale, DurationFor(true, duration)).SetEase(appearEase);
@@ -18,8 +16,7 @@ void ScalePanelExtension::Appear(Seconds delay, Seconds duration) {
 }
 
 void ScalePanelExtension::Disappear(Seconds delay, Seconds duration) {
-  auto scale = eng::Tweens::Scale(transform(), disappearScale, DurationFor(false, duration))
-                   .SetEase(eng::Ease::Linear);
+  auto scale = eng::Tweens::Scale(transform(), disappearScale, DurationFor(false, duration)).SetEase(eng::Ease::Linear);
   Play(false, DelayFor(false, delay), scale).SetEase(disappearEase);
 }
 

@@ -12,7 +12,7 @@ class SlideHandTutorial : public BaseHandTutorial {
 public:
   ENG_TYPE(SlideHandTutorial)
 
-  glm::vec2 to{200, 0};        ///< Anchored position the hand slides to, reference pixels.
+  glm::vec2 to{200, 0}; ///< Anchored position the hand slides to, reference pixels.
   bool hasTapAnimation = true;
 
   glm::vec2 To() const { return to; }

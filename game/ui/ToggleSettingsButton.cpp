@@ -8,9 +8,10 @@
 namespace game {
 
 ENG_REFLECT(ToggleSettingsButton, BaseToggleButton) {
-  f("iconTransfrom", &ToggleSettingsButton::iconTransfrom)("parentTransform", &ToggleSettingsButton::parentTransform)
-   ("animDuration", &ToggleSettingsButton::animDuration)("autoCloseWaitTime", &ToggleSettingsButton::autoCloseWaitTime)
-   ("minSize", &ToggleSettingsButton::minSize)("maxSize", &ToggleSettingsButton::maxSize);
+  f("iconTransfrom", &ToggleSettingsButton::iconTransfrom)("parentTransform", &ToggleSettingsButton::parentTransform)(
+      "animDuration", &ToggleSettingsButton::animDuration)(
+      "autoCloseWaitTime", &ToggleSettingsButton::autoCloseWaitTime)("minSize", &ToggleSettingsButton::minSize)(
+      "maxSize", &ToggleSettingsButton::maxSize);
 }
 
 void ToggleSettingsButton::OnPointerClick(const eng::PointerEvent& e) {
@@ -24,12 +25,18 @@ void ToggleSettingsButton::Animate(float turnDegrees, glm::vec2 size) {
     eng::Transform* t = &icon->transform();
     const glm::vec3 start = t->localEulerAngles();
     eng::Tweens::Value(eng::Ref<eng::Object>(&icon->object()), start.z, start.z + turnDegrees, animDuration,
-                       [t, start](float z) { t->SetLocalEulerAngles({start.x, start.y, z}); })
+                       [t, start](float z) {
+                         t->SetLocalEulerAngles({start.x, start.y, z});
+                       })
         .SetUpdate(true);
   }
   if (eng::RectTransform* strip = parentTransform.Get()) {
-    eng::Tweens::To(eng::Ref<eng::Object>(strip), [strip] { return strip->size(); },
-                    [strip](glm::vec2 s) { strip->SetSize({std::round(s.x), std::round(s.y)}); }, size, animDuration)
+    eng::Tweens::To(
+        eng::Ref<eng::Object>(strip), [strip] { return strip->size(); },
+        [strip](glm::vec2 s) {
+          strip->SetSize({std::round(s.x), std::round(s.y)});
+        },
+        size, animDuration)
         .SetUpdate(true);
   }
 }

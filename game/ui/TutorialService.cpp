@@ -5,9 +5,7 @@
 
 namespace game {
 
-ENG_REFLECT(TutorialService, eng::Component) {
-  f("handTutorialTemplates", &TutorialService::handTutorialTemplates);
-}
+ENG_REFLECT(TutorialService, eng::Component) { f("handTutorialTemplates", &TutorialService::handTutorialTemplates); }
 
 eng::Canvas* TutorialService::Canvas() {
   if (!canvas) canvas = GetComponent<eng::Canvas>();

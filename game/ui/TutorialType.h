@@ -8,8 +8,9 @@ enum class TutorialType { Tap = 1, EightMove = 2, SlideToStart = 3, Swipe = 4, T
 
 } // namespace game
 
-ENG_ENUM_NAMES(game::TutorialType, {{game::TutorialType::Tap, "Tap"},
-                                    {game::TutorialType::EightMove, "EightMove"},
-                                    {game::TutorialType::SlideToStart, "SlideToStart"},
-                                    {game::TutorialType::Swipe, "Swipe"},
-                                    {game::TutorialType::TapRandomPosition, "TapRandomPosition"}});
+ENG_ENUM_NAMES(game::TutorialType,
+               {{game::TutorialType::Tap, "Tap"},
+                {game::TutorialType::EightMove, "EightMove"},
+                {game::TutorialType::SlideToStart, "SlideToStart"},
+                {game::TutorialType::Swipe, "Swipe"},
+                {game::TutorialType::TapRandomPosition, "TapRandomPosition"}});

@@ -26,9 +26,8 @@ eng::SceneObject* PlaceOnTop(const eng::TemplateAsset& original, eng::Canvas* ca
 
 // Create<T> of the template services: the given template or the first of
 // the list that is a T, placed on top of the canvas; its T, or null.
-template <class T>
-T* CreateFromTemplates(const std::vector<eng::TemplateRef>& templates, eng::Canvas* canvas,
-                       const eng::TemplateAsset* original, bool pooled) {
+template <class T> T* CreateFromTemplates(const std::vector<eng::TemplateRef>& templates, eng::Canvas* canvas,
+                                          const eng::TemplateAsset* original, bool pooled) {
   if (!original) original = FindTemplate(templates, T::kTypeName);
   if (!original) return nullptr;
   eng::SceneObject* copy = PlaceOnTop(*original, canvas, pooled);

@@ -41,8 +41,8 @@ private:
     std::vector<UiDrawItem> items; // as last drawn
     glm::vec2 referenceSize{0, 0};
     glm::ivec2 viewport{0, 0};
-    bool worth = false;  // covered well over its bounds when last drawn
-    bool held = false;   // its picture is in the target
+    bool worth = false; // covered well over its bounds when last drawn
+    bool held = false;  // its picture is in the target
     glm::ivec4 bounds{0, 0, 0, 0};
     std::vector<std::string> sizes; // picture sizes its kept picture was drawn with
   };

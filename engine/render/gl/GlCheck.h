@@ -15,9 +15,9 @@ bool CheckErrors(const char* call, const char* file, int line);
 #ifdef NDEBUG
 #define GL(call) call
 #else
-#define GL(call)                                    \
-  do {                                              \
-    call;                                           \
+#define GL(call)                                       \
+  do {                                                 \
+    call;                                              \
     ::eng::gl::CheckErrors(#call, __FILE__, __LINE__); \
   } while (0)
 #endif

@@ -169,8 +169,9 @@ void Renderer::Render() {
     if (!target) continue;
     GL(glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer));
     const glm::vec4 r = c->rect;
-    DrawCamera(*c, size, {std::lround(r.x * size.x), std::lround(r.y * size.y), std::max(1L, std::lround(r.z * size.x)),
-                          std::max(1L, std::lround(r.w * size.y))});
+    DrawCamera(*c, size,
+               {std::lround(r.x * size.x), std::lround(r.y * size.y), std::max(1L, std::lround(r.z * size.x)),
+                std::max(1L, std::lround(r.w * size.y))});
   }
 
   // 2. Screen cameras. A lone full-screen camera whose still picture was
@@ -186,14 +187,15 @@ void Renderer::Render() {
   for (Camera* c : bases)
     if (!c->targetTexture) screenCameras.push_back(c);
   Camera* lone = screenCameras.size() == 1 ? screenCameras.front() : nullptr;
-  if (lone && (lone->rect != glm::vec4(0, 0, 1, 1) ||
-               (lone->clearFlags != CameraClear::Skybox && lone->clearFlags != CameraClear::SolidColor)))
+  if (lone &&
+      (lone->rect != glm::vec4(0, 0, 1, 1) ||
+       (lone->clearFlags != CameraClear::Skybox && lone->clearFlags != CameraClear::SolidColor)))
     lone = nullptr;
   StillKey stillKey;
   if (lone && samples == 0) stillKey = scene_->StillKey(*lone, world, sceneSize, quality.shadows);
   const bool steady = !stillKey.empty() && staticLayer_->Expects(stillKey);
-  const bool buffered = !screenCameras.empty() && (sceneSize != size_ || samples > 0 || steady) &&
-                        buffer_->Begin(sceneSize, samples);
+  const bool buffered =
+      !screenCameras.empty() && (sceneSize != size_ || samples > 0 || steady) && buffer_->Begin(sceneSize, samples);
   if (!buffered) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
   const glm::ivec2 target = buffered ? sceneSize : size_;
   for (Camera* c : screenCameras) {
@@ -248,8 +250,8 @@ std::vector<std::uint8_t> Renderer::ReadPixels() const {
 
 bool Renderer::SaveScreenshot(const std::string& pngPath) const {
   std::vector<std::uint8_t> pixels = ReadPixels();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size_.x, size_.y, 32, size_.x * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size_.x, size_.y, 32, size_.x * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     Log::Error(std::string("Cannot make the screenshot picture: ") + SDL_GetError());
     return false;

@@ -157,26 +157,31 @@ constexpr unsigned char kWhitePixel[4] = {255, 255, 255, 255};
 // How far along the view a mesh reaches: its centre's depth plus the radius
 // of the sphere around its unit cube.
 float FarthestDepth(const glm::mat4& model, const glm::vec3& eye, const glm::vec3& forward) {
-  const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
-                                        glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
-                                        glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+  const float radius = 0.5f *
+      std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
   return glm::dot(glm::vec3(model[3]) - eye, forward) + radius;
 }
 
 void SetMatrix(GlShader& s, const char* name, const glm::mat4& m) {
   GL(glUniformMatrix4fv(s.Uniform(name), 1, GL_FALSE, glm::value_ptr(m)));
 }
-void SetVec3(GlShader& s, const char* name, const glm::vec3& v) { GL(glUniform3fv(s.Uniform(name), 1, glm::value_ptr(v))); }
+void SetVec3(GlShader& s, const char* name, const glm::vec3& v) {
+  GL(glUniform3fv(s.Uniform(name), 1, glm::value_ptr(v)));
+}
 void SetColor(GlShader& s, const char* name, const Color& c) { GL(glUniform4f(s.Uniform(name), c.r, c.g, c.b, c.a)); }
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 } // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
-    : textures_(textures), lit_{GlShader("lit", kLitVertex, LitFragment(false).c_str()),
-                                GlShader("lit-textured", kLitVertex, LitFragment(true).c_str())},
+    : textures_(textures),
+      lit_{GlShader("lit", kLitVertex, LitFragment(false).c_str()),
+           GlShader("lit-textured", kLitVertex, LitFragment(true).c_str())},
       sky_("sky", kSkyVertex, kSkyFragment),
-      shadow_("shadow", kShadowVertex, kShadowFragment), particle_("particle", kParticleVertex, kParticleFragment),
+      shadow_("shadow", kShadowVertex, kShadowFragment),
+      particle_("particle", kParticleVertex, kParticleFragment),
       white_(GlTexture::FromRgba(kWhitePixel, 1, 1, true)) {
   for (int i = 0; i < kPrimitiveShapeCount; ++i)
     for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
@@ -201,10 +206,17 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
 void SceneRenderer::Clear(const Camera& camera) {
   GLbitfield bits = 0;
   switch (camera.clearFlags) {
-  case CameraClear::Skybox: bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT; break;
-  case CameraClear::SolidColor: bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT; break;
-  case CameraClear::DepthOnly: bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT; break;
-  case CameraClear::Nothing: break;
+    case CameraClear::Skybox:
+      bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      break;
+    case CameraClear::SolidColor:
+      bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      break;
+    case CameraClear::DepthOnly:
+      bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      break;
+    case CameraClear::Nothing:
+      break;
   }
   const Color& c = camera.backgroundColor;
   GL(glClearColor(c.r, c.g, c.b, c.a));
@@ -219,8 +231,7 @@ bool SceneRenderer::InPass(const MeshRenderer* mesh, Pass pass) const {
   return pass == Pass::Whole || (pass == Pass::Still) == motion_.Settled(mesh);
 }
 
-void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows,
-                         Pass pass) {
+void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows, Pass pass) {
   const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
   const glm::mat4 projection = camera.ProjectionMatrix(aspect);
   const glm::mat4 viewProjection = projection * camera.ViewMatrix();
@@ -281,11 +292,13 @@ void SceneRenderer::Draw(const Camera& camera, const RenderWorld& world, glm::iv
   GL(glDisable(GL_CULL_FACE));
 }
 
-std::vector<std::uint32_t> SceneRenderer::StillKey(const Camera& camera, const RenderWorld& world,
-                                                   glm::ivec2 viewport, bool shadows) const {
+std::vector<std::uint32_t> SceneRenderer::StillKey(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport,
+                                                   bool shadows) const {
   std::vector<std::uint32_t> key;
   auto add = [&key](float f) { key.push_back(std::bit_cast<std::uint32_t>(f)); };
-  auto addWord = [&key](std::uint64_t w) { key.insert(key.end(), {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(w >> 32)}); };
+  auto addWord = [&key](std::uint64_t w) {
+    key.insert(key.end(), {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(w >> 32)});
+  };
   auto addColor = [&add](const Color& c) { add(c.r), add(c.g), add(c.b), add(c.a); };
   const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
   const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
@@ -306,7 +319,8 @@ std::vector<std::uint32_t> SceneRenderer::StillKey(const Camera& camera, const R
   const RenderSettings& s = world.activeSettings() ? *world.activeSettings() : kDefaults;
   addColor(s.ambientColor), addWord(s.fog ? 1 : 0), addColor(s.fogColor);
   add(s.fogStart), add(s.fogEnd), add(s.shadowPlaneHeight);
-  if (const Material* sky = s.skybox.get()) addColor(sky->skyColor), addColor(sky->horizonColor), addColor(sky->groundColor);
+  if (const Material* sky = s.skybox.get())
+    addColor(sky->skyColor), addColor(sky->horizonColor), addColor(sky->groundColor);
   addWord(motion_.generation());
   return key;
 }
@@ -434,7 +448,8 @@ void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, 
     ++stats_.drawCalls;
   };
   for (const MeshRenderer* m : world.meshes)
-    if (m->castShadows && camera.Sees(m->object().layer) && InPass(m, pass)) cast(m->mesh, m->transform().WorldMatrix());
+    if (m->castShadows && camera.Sees(m->object().layer) && InPass(m, pass))
+      cast(m->mesh, m->transform().WorldMatrix());
   for (const CharacterFigure* f : world.figures) {
     if (pass == Pass::Still || !camera.Sees(f->object().layer)) continue;
     const glm::mat4 root = f->transform().WorldMatrix();
@@ -490,7 +505,8 @@ void SceneRenderer::DrawParticles(const Camera& camera, const RenderWorld& world
                       GL_STATIC_DRAW));
     }
     const Material* material = ps->material.get();
-    const GlTexture* texture = material && !material->mainTexture.empty() ? textures_.Get(material->mainTexture) : nullptr;
+    const GlTexture* texture =
+        material && !material->mainTexture.empty() ? textures_.Get(material->mainTexture) : nullptr;
     BindTexture(texture);
     GL(glUniform1f(particle_.Uniform("uSoft"), texture ? 0.0f : 1.0f));
     GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr));

@@ -51,8 +51,7 @@ public:
   void BeginFrame(const RenderWorld& world);
   // Draws into the bound framebuffer (viewport already set). `overlay`
   // cameras keep the colour below and clear only depth.
-  void Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows,
-            Pass pass = Pass::Whole);
+  void Draw(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport, bool shadows, Pass pass = Pass::Whole);
   // Everything the still pass of `camera` depends on.
   std::vector<std::uint32_t> StillKey(const Camera& camera, const RenderWorld& world, glm::ivec2 viewport,
                                       bool shadows) const;

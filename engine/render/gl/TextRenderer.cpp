@@ -29,7 +29,7 @@ constexpr int kMain = 0, kEmoji = 1;
 // Parts of an emoji sequence that stay with the character before them.
 bool JoinsPrevious(char32_t cp) {
   return cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D || (cp >= 0x1F3FB && cp <= 0x1F3FF) || cp == 0x20E3 ||
-         (cp >= 0xE0020 && cp <= 0xE007F);
+      (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
 // Scripts written without spaces may wrap between any two characters.
@@ -168,8 +168,9 @@ TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style
         afterSpace = false;
         continue;
       }
-      const bool joins = JoinsPrevious(cp) || (!tokens.back().empty() && !tokens.back().back().text.empty() &&
-                                               tokens.back().back().text.ends_with("\u200D"));
+      const bool joins = JoinsPrevious(cp) ||
+          (!tokens.back().empty() && !tokens.back().back().text.empty() &&
+           tokens.back().back().text.ends_with("\u200D"));
       const int font = joins ? lastFont : FontOf(cp);
       if (!joins && (afterSpace || BreaksAnywhere(cp) || perCharacter) && cp != ' ' && !tokens.back().empty())
         startToken(false);
@@ -189,7 +190,9 @@ TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style
 
   // 2. Lines: place tokens greedily, wrapping before a token that would
   //    pass the wrap width (its trailing spaces may hang over).
-  auto widthOf = [&](const Segment& s) { return SegmentWidth(s, px) + style.letterSpacing * static_cast<float>(s.codepoints); };
+  auto widthOf = [&](const Segment& s) {
+    return SegmentWidth(s, px) + style.letterSpacing * static_cast<float>(s.codepoints);
+  };
   int line = 0;
   float x = 0, trailing = 0;
   auto endLine = [&] {
@@ -244,8 +247,8 @@ TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style
 }
 
 const TextLayout& TextRenderer::Layout(std::string_view richText, const TextStyle& style) {
-  std::string key = fmt::format("{}|{}|{}|{:.1f}|{:.2f}|{:.2f}|", std::lround(style.pixelSize), style.bold,
-                                style.wrap, style.wrapWidth, style.letterSpacing, style.lineSpacing);
+  std::string key = fmt::format("{}|{}|{}|{:.1f}|{:.2f}|{:.2f}|", std::lround(style.pixelSize), style.bold, style.wrap,
+                                style.wrapWidth, style.letterSpacing, style.lineSpacing);
   key += richText;
   auto it = layouts_.find(key);
   if (it == layouts_.end()) {

@@ -13,8 +13,8 @@
 // runs are scaled to the text size. A font that cannot be opened logs one
 // error; text in it then draws nothing.
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,12 +36,12 @@ struct FontFiles {
 };
 
 struct TextStyle {
-  float pixelSize = 36;     ///< Font size in screen pixels. [1, 512]
+  float pixelSize = 36; ///< Font size in screen pixels. [1, 512]
   bool bold = false;
   bool wrap = true;
-  float wrapWidth = 0;      ///< Screen pixels; <= 0 never wraps.
-  float letterSpacing = 0;  ///< Extra screen pixels after each character.
-  float lineSpacing = 1;    ///< Multiple of the font's line height. [> 0]
+  float wrapWidth = 0;     ///< Screen pixels; <= 0 never wraps.
+  float letterSpacing = 0; ///< Extra screen pixels after each character.
+  float lineSpacing = 1;   ///< Multiple of the font's line height. [> 0]
 };
 
 // One textured piece of a laid-out text, in pixels from the block's top-left.

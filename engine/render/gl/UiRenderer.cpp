@@ -82,8 +82,13 @@ glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
 } // namespace
 
 UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures, Assets& assets)
-    : textures_(textures), assets_(assets), text_(text), renderTextures_(std::move(renderTextures)),
-      shader_("ui", kVertex, kFragment), single_("ui-single", kVertex, kSingleFragment), white_(GlTexture::FromRgba(kWhite, 1, 1)) {
+    : textures_(textures),
+      assets_(assets),
+      text_(text),
+      renderTextures_(std::move(renderTextures)),
+      shader_("ui", kVertex, kFragment),
+      single_("ui-single", kVertex, kSingleFragment),
+      white_(GlTexture::FromRgba(kWhite, 1, 1)) {
   GL(glGenVertexArrays(1, &vao_));
   GL(glGenBuffers(1, &vbo_));
   GL(glGenBuffers(1, &ibo_));
@@ -228,7 +233,7 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
   glm::ivec2 size{0, 0};
   bool inAtlas = false;
   const bool tiled = glm::any(glm::lessThan(glm::min(uv0, uv1), glm::vec2(0))) ||
-                     glm::any(glm::greaterThan(glm::max(uv0, uv1), glm::vec2(1)));
+      glm::any(glm::greaterThan(glm::max(uv0, uv1), glm::vec2(1)));
   // Pictures that fit the shared atlas draw from it, between half-texel
   // insets so filtering never reaches the neighbours.
   auto fromAtlas = [&](glm::ivec4 place) {
@@ -262,7 +267,7 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
   if (item.preserveAspect && size.x > 0 && size.y > 0) {
     const glm::vec2 box = rect.max - rect.min;
     const float aspect = static_cast<float>(size.x) * std::abs(item.uvMax.x - item.uvMin.x) /
-                         (static_cast<float>(size.y) * std::max(std::abs(item.uvMax.y - item.uvMin.y), 1e-6f));
+        (static_cast<float>(size.y) * std::max(std::abs(item.uvMax.y - item.uvMin.y), 1e-6f));
     glm::vec2 fit = box;
     if (box.x / std::max(box.y, 1e-6f) > aspect) fit.x = box.y * aspect;
     else fit.y = box.x / aspect;
@@ -275,7 +280,8 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
 
 bool UiRenderer::AddExactImage(const UiDrawItem& item, const std::string& sprite, UiRect rect) {
   constexpr int kMaxSide = 512;
-  if (worldScissor_ || item.rotationDegrees != 0 || item.uvMin != glm::vec2(0) || item.uvMax != glm::vec2(1)) return false;
+  if (worldScissor_ || item.rotationDegrees != 0 || item.uvMin != glm::vec2(0) || item.uvMax != glm::vec2(1))
+    return false;
   // On whole pixels: each edge moves by less than half a pixel.
   const glm::vec2 lo = glm::round(rect.min * canvasToPixels_), hi = glm::round(rect.max * canvasToPixels_);
   const glm::ivec2 pixels(hi - lo);
@@ -368,7 +374,9 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
   // A new batch when the clip or the sampling changes or the batch has no
   // free texture unit.
   int unit = -1;
-  auto fits = [sampling](Sampling batch) { return sampling == Sampling::Any || batch == Sampling::Any || batch == sampling; };
+  auto fits = [sampling](Sampling batch) {
+    return sampling == Sampling::Any || batch == Sampling::Any || batch == sampling;
+  };
   if (!batches_.empty() && batches_.back().clipped == clipped && fits(batches_.back().sampling) &&
       (!clipped || batches_.back().scissor == scissor)) {
     Batch& b = batches_.back();
@@ -433,7 +441,8 @@ void UiRenderer::Flush(const glm::mat4& projection, bool premultiplied) {
   GL(glEnable(GL_BLEND));
   // Straight alpha onto a cleared picture leaves premultiplied colour,
   // which is how a kept canvas is laid over the screen.
-  GL(glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+  GL(glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                         GL_ONE_MINUS_SRC_ALPHA));
   GL(glDepthMask(GL_FALSE));
   for (const Batch& b : batches_) {
     if (b.clipped) {

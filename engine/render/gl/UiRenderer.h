@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -118,7 +118,7 @@ private:
   std::unordered_map<std::string, glm::ivec4> placed_; // sprites in the atlas, this generation
   glm::ivec4 whitePlace_{0, 0, 0, 0};
   std::unordered_set<std::string> sizesNow_, sizesBefore_; // "sprite@WxH" drawn this frame, last frame
-  std::vector<std::string> drawnSizes_; // by the last Draw()
+  std::vector<std::string> drawnSizes_;                    // by the last Draw()
   GLuint exactSampler_ = 0;
   int generation_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -69,10 +69,20 @@ const std::vector<StatePoseData>& StatePoses() {
   static const std::vector<StatePoseData> poses{
       {"Idle", P{}, 0.2f, {{&P::headYaw, 6, 0}}},
       {"Sit",
-       P{.leftArmPitch = 35, .rightArmPitch = 35, .leftElbow = 45, .rightElbow = 45, .leftLegPitch = 90,
-         .rightLegPitch = 90, .leftKnee = 90, .rightKnee = 90, .hipHeight = 0.58f},
-       0, {}},
-      {"Walk", P{.leftKnee = 15, .rightKnee = 15}, 1.0f,
+       P{.leftArmPitch = 35,
+         .rightArmPitch = 35,
+         .leftElbow = 45,
+         .rightElbow = 45,
+         .leftLegPitch = 90,
+         .rightLegPitch = 90,
+         .leftKnee = 90,
+         .rightKnee = 90,
+         .hipHeight = 0.58f},
+       0,
+       {}},
+      {"Walk",
+       P{.leftKnee = 15, .rightKnee = 15},
+       1.0f,
        {{&P::leftLegPitch, 25, 0},
         {&P::rightLegPitch, 25, 0.5f},
         {&P::leftKnee, 15, 0.25f},
@@ -80,7 +90,9 @@ const std::vector<StatePoseData>& StatePoses() {
         {&P::leftArmPitch, 20, 0.5f},
         {&P::rightArmPitch, 20, 0}}},
       {"Wave", P{.rightArmRoll = 125, .rightElbow = 30}, 1.5f, {{&P::rightArmRoll, 15, 0}}},
-      {"Talk", P{.rightArmPitch = 30, .rightElbow = 70}, 0.8f,
+      {"Talk",
+       P{.rightArmPitch = 30, .rightElbow = 70},
+       0.8f,
        {{&P::headPitch, 4, 0}, {&P::rightArmPitch, 10, 0.25f}, {&P::rightElbow, 10, 0}}},
   };
   return poses;
@@ -131,7 +143,8 @@ std::vector<FigurePart> CharacterFigure::Parts() const {
   const mat4 torso = Rotate(hips, p.torsoPitch, {1, 0, 0});
   const float torsoLen = b.torsoLength * h;
   parts.push_back({PrimitiveShape::Capsule,
-                   glm::scale(glm::translate(torso, {0, torsoLen * 0.5f, 0}), {b.shoulderWidth * 2.6f * h, torsoLen * 1.15f, 0.16f * h}),
+                   glm::scale(glm::translate(torso, {0, torsoLen * 0.5f, 0}),
+                              {b.shoulderWidth * 2.6f * h, torsoLen * 1.15f, 0.16f * h}),
                    shirtColor, "torso"});
 
   // Head on the neck, turned by yaw then pitch.
@@ -141,12 +154,14 @@ std::vector<FigurePart> CharacterFigure::Parts() const {
   const mat4 headCentre = glm::translate(neck, {0, head * 0.55f, 0});
   parts.push_back({PrimitiveShape::Sphere, glm::scale(headCentre, vec3(head)), skinColor, "head"});
   parts.push_back({PrimitiveShape::Sphere,
-                   glm::scale(glm::translate(headCentre, {0, head * 0.12f, -head * 0.06f}), vec3(head * 1.06f, head * 0.9f, head * 1.02f)),
+                   glm::scale(glm::translate(headCentre, {0, head * 0.12f, -head * 0.06f}),
+                              vec3(head * 1.06f, head * 0.9f, head * 1.02f)),
                    hairColor, "hair"});
   for (float side : {-1.0f, 1.0f}) {
-    parts.push_back({PrimitiveShape::Sphere,
-                     glm::scale(glm::translate(headCentre, {side * head * 0.2f, head * 0.02f, head * 0.46f}), vec3(head * 0.12f)),
-                     Color{0.08f, 0.08f, 0.1f, 1}, side < 0 ? "leftEye" : "rightEye"});
+    parts.push_back(
+        {PrimitiveShape::Sphere,
+         glm::scale(glm::translate(headCentre, {side * head * 0.2f, head * 0.02f, head * 0.46f}), vec3(head * 0.12f)),
+         Color{0.08f, 0.08f, 0.1f, 1}, side < 0 ? "leftEye" : "rightEye"});
   }
 
   // Arms: shoulder joint, upper arm, elbow, forearm with the hand's skin at the end.
@@ -170,8 +185,8 @@ std::vector<FigurePart> CharacterFigure::Parts() const {
     const bool left = side < 0;
     const mat4 hip = Rotate(glm::translate(hips, {side * b.hipWidth * h, 0, 0}),
                             -(left ? p.leftLegPitch : p.rightLegPitch), {1, 0, 0});
-    parts.push_back({PrimitiveShape::Capsule, Segment(hip, thigh, b.legThickness * h), pantsColor,
-                     left ? "leftLeg" : "rightLeg"});
+    parts.push_back(
+        {PrimitiveShape::Capsule, Segment(hip, thigh, b.legThickness * h), pantsColor, left ? "leftLeg" : "rightLeg"});
     const mat4 knee = Rotate(glm::translate(hip, {0, -thigh, 0}),
                              std::clamp(left ? p.leftKnee : p.rightKnee, 0.0f, 150.0f), {1, 0, 0});
     parts.push_back({PrimitiveShape::Capsule, Segment(knee, thigh, b.legThickness * h * 0.9f), pantsColor,

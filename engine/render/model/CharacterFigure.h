@@ -34,8 +34,8 @@ struct FigurePose {
   float leftArmRoll = 6, rightArmRoll = 6;
   float leftElbow = 0, rightElbow = 0; // bend of the forearm, degrees forward [0, 150]
   float leftLegPitch = 0, rightLegPitch = 0;
-  float leftKnee = 0, rightKnee = 0;   // bend of the shin, degrees backward [0, 150]
-  float hipHeight = 1;                 // fraction of the standing hip height (sitting < 1) [0.3, 1]
+  float leftKnee = 0, rightKnee = 0; // bend of the shin, degrees backward [0, 150]
+  float hipHeight = 1;               // fraction of the standing hip height (sitting < 1) [0.3, 1]
   static void Reflect(Fields<FigurePose>& f);
 };
 
@@ -71,7 +71,7 @@ public:
   void OnLateUpdate() override;
 
 private:
-  std::string posedState_;  // the state stateSeconds_ counts for
+  std::string posedState_; // the state stateSeconds_ counts for
   float stateSeconds_ = 0;
   std::string warnedState_; // the last state without a pose, already logged
 };

@@ -15,8 +15,7 @@ ENG_REFLECT(Material, DataAsset) {
   f("shader", &Material::shader)("baseColor", &Material::baseColor)("mainTexture", &Material::mainTexture)(
       "mainTextureOffset", &Material::mainTextureOffset)("mainTextureScale", &Material::mainTextureScale)(
       "emissionColor", &Material::emissionColor)("transparent", &Material::transparent)(
-      "skyColor", &Material::skyColor)("horizonColor", &Material::horizonColor)(
-      "groundColor", &Material::groundColor);
+      "skyColor", &Material::skyColor)("horizonColor", &Material::horizonColor)("groundColor", &Material::groundColor);
 }
 
 const Color* Material::ColorSlot(std::string_view property) const {

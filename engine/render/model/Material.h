@@ -31,12 +31,12 @@ public:
   ENG_TYPE(Material)
 
   MaterialShader shader = MaterialShader::Lit;
-  Color baseColor = Color::White();       ///< "_BaseColor"; multiplies the texture. Channels 0..1.
-  std::string mainTexture;                ///< Content path of a PNG; empty means plain colour.
-  glm::vec2 mainTextureOffset{0, 0};      ///< "_MainTex" offset in texture units (1 = one repeat).
-  glm::vec2 mainTextureScale{1, 1};       ///< Repeats of the texture across the surface. [> 0]
-  Color emissionColor = Color::Black();   ///< "_EmissionColor"; added after lighting. Channels 0..1.
-  bool transparent = false;               ///< Alpha-blended and drawn after opaque surfaces.
+  Color baseColor = Color::White();     ///< "_BaseColor"; multiplies the texture. Channels 0..1.
+  std::string mainTexture;              ///< Content path of a PNG; empty means plain colour.
+  glm::vec2 mainTextureOffset{0, 0};    ///< "_MainTex" offset in texture units (1 = one repeat).
+  glm::vec2 mainTextureScale{1, 1};     ///< Repeats of the texture across the surface. [> 0]
+  Color emissionColor = Color::Black(); ///< "_EmissionColor"; added after lighting. Channels 0..1.
+  bool transparent = false;             ///< Alpha-blended and drawn after opaque surfaces.
   // Sky gradient (shader Sky): zenith, horizon and ground colours.
   Color skyColor{0.35f, 0.55f, 0.85f, 1};     ///< "_SkyColor"
   Color horizonColor{0.85f, 0.88f, 0.92f, 1}; ///< "_HorizonColor"
@@ -61,6 +61,7 @@ private:
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::MaterialShader, {{eng::MaterialShader::Lit, "Lit"},
-                                     {eng::MaterialShader::Unlit, "Unlit"},
-                                     {eng::MaterialShader::Sky, "Sky"}});
+ENG_ENUM_NAMES(eng::MaterialShader,
+               {{eng::MaterialShader::Lit, "Lit"},
+                {eng::MaterialShader::Unlit, "Unlit"},
+                {eng::MaterialShader::Sky, "Sky"}});

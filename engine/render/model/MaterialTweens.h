@@ -14,17 +14,24 @@ namespace eng::Tweens {
 inline Tween MaterialColor(MeshRenderer& renderer, const Color& end, float duration,
                            std::string property = "_BaseColor") {
   Ref<MeshRenderer> ref(&renderer);
-  return To(Ref<Object>(&renderer), [ref, property] { return ref ? ref->material().GetColor(property) : Color(); },
-            [ref, property](const Color& c) { if (ref) ref->material().SetColor(property, c); }, end, duration);
+  return To(
+      Ref<Object>(&renderer), [ref, property] { return ref ? ref->material().GetColor(property) : Color(); },
+      [ref, property](const Color& c) {
+        if (ref) ref->material().SetColor(property, c);
+      },
+      end, duration);
 }
 
 inline Tween MaterialOffset(MeshRenderer& renderer, const glm::vec2& end, float duration,
                             std::string property = "_MainTex") {
   Ref<MeshRenderer> ref(&renderer);
-  return To(Ref<Object>(&renderer),
-            [ref, property] { return ref ? ref->material().GetTextureOffset(property) : glm::vec2(0); },
-            [ref, property](const glm::vec2& v) { if (ref) ref->material().SetTextureOffset(property, v); }, end,
-            duration);
+  return To(
+      Ref<Object>(&renderer),
+      [ref, property] { return ref ? ref->material().GetTextureOffset(property) : glm::vec2(0); },
+      [ref, property](const glm::vec2& v) {
+        if (ref) ref->material().SetTextureOffset(property, v);
+      },
+      end, duration);
 }
 
 } // namespace eng::Tweens

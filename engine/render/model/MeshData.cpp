@@ -91,8 +91,8 @@ void AddDisc(MeshData& m, float y, float radius, float facing, int segments) {
   m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
   for (int s = 0; s <= segments; ++s) {
     const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
-    m.vertices.push_back({{std::sin(a) * radius, y, std::cos(a) * radius}, n,
-                          {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
+    m.vertices.push_back(
+        {{std::sin(a) * radius, y, std::cos(a) * radius}, n, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
   }
   for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
     const std::uint32_t a = centre + 1 + s, b = a + 1;
@@ -101,15 +101,14 @@ void AddDisc(MeshData& m, float y, float radius, float facing, int segments) {
   }
 }
 
-std::vector<ProfilePoint> Arc(float radius, float centreY, float fromAngle, float toAngle, int steps,
-                              float v0, float v1) {
+std::vector<ProfilePoint> Arc(float radius, float centreY, float fromAngle, float toAngle, int steps, float v0,
+                              float v1) {
   std::vector<ProfilePoint> out;
   for (int i = 0; i <= steps; ++i) {
     const float t = static_cast<float>(i) / steps;
-    const float a = fromAngle + (toAngle - fromAngle) * t; // angle from the equator, radians
+    const float a = fromAngle + (toAngle - fromAngle) * t;              // angle from the equator, radians
     const float c = std::abs(std::cos(a)) < 1e-6f ? 0.0f : std::cos(a); // exact poles
-    out.push_back({c * radius, centreY + std::sin(a) * radius, {c, std::sin(a)},
-                   v0 + (v1 - v0) * t});
+    out.push_back({c * radius, centreY + std::sin(a) * radius, {c, std::sin(a)}, v0 + (v1 - v0) * t});
   }
   return out;
 }

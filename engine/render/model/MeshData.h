@@ -40,9 +40,10 @@ const MeshData& PrimitiveMesh(PrimitiveShape shape, MeshDetail detail = MeshDeta
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::PrimitiveShape, {{eng::PrimitiveShape::Box, "Box"},
-                                     {eng::PrimitiveShape::Sphere, "Sphere"},
-                                     {eng::PrimitiveShape::Cylinder, "Cylinder"},
-                                     {eng::PrimitiveShape::Capsule, "Capsule"},
-                                     {eng::PrimitiveShape::Plane, "Plane"},
-                                     {eng::PrimitiveShape::Quad, "Quad"}});
+ENG_ENUM_NAMES(eng::PrimitiveShape,
+               {{eng::PrimitiveShape::Box, "Box"},
+                {eng::PrimitiveShape::Sphere, "Sphere"},
+                {eng::PrimitiveShape::Cylinder, "Cylinder"},
+                {eng::PrimitiveShape::Capsule, "Capsule"},
+                {eng::PrimitiveShape::Plane, "Plane"},
+                {eng::PrimitiveShape::Quad, "Quad"}});

@@ -5,8 +5,7 @@
 namespace eng {
 
 ENG_REFLECT(MeshRenderer, Component) {
-  f("mesh", &MeshRenderer::mesh)("material", &MeshRenderer::sharedMaterial)("castShadows",
-                                                                              &MeshRenderer::castShadows);
+  f("mesh", &MeshRenderer::mesh)("material", &MeshRenderer::sharedMaterial)("castShadows", &MeshRenderer::castShadows);
 }
 
 Material& MeshRenderer::material() {

@@ -32,7 +32,8 @@ std::vector<QualityLevel> DefaultLevels(int processors) {
 } // namespace
 
 Platform::Platform(Engine&)
-    : processorCount_(UsableProcessors()), levels_(DefaultLevels(processorCount_)),
+    : processorCount_(UsableProcessors()),
+      levels_(DefaultLevels(processorCount_)),
       level_(static_cast<int>(levels_.size()) - 1) {}
 
 void Platform::SetProcessorCount(int count) {

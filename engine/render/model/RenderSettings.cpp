@@ -5,9 +5,9 @@
 namespace eng {
 
 ENG_REFLECT(RenderSettings, Component) {
-  f("ambientColor", &RenderSettings::ambientColor)("fog", &RenderSettings::fog)(
-      "fogColor", &RenderSettings::fogColor)("fogStart", &RenderSettings::fogStart)(
-      "fogEnd", &RenderSettings::fogEnd)("shadowPlaneHeight", &RenderSettings::shadowPlaneHeight)("skybox", &RenderSettings::skybox);
+  f("ambientColor", &RenderSettings::ambientColor)("fog", &RenderSettings::fog)("fogColor", &RenderSettings::fogColor)(
+      "fogStart", &RenderSettings::fogStart)("fogEnd", &RenderSettings::fogEnd)(
+      "shadowPlaneHeight", &RenderSettings::shadowPlaneHeight)("skybox", &RenderSettings::skybox);
 }
 
 void RenderSettings::OnEnable() {

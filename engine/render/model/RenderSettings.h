@@ -18,10 +18,10 @@ public:
   Color ambientColor{0.35f, 0.35f, 0.40f, 1}; ///< Light reaching every surface, channels 0..1.
   bool fog = false;
   Color fogColor{0.7f, 0.75f, 0.8f, 1};
-  float fogStart = 10.0f; ///< Distance from the camera where fog begins, world units. [>= 0]
-  float fogEnd = 40.0f;   ///< Distance where fog is complete, world units. [> fogStart]
+  float fogStart = 10.0f;      ///< Distance from the camera where fog begins, world units. [>= 0]
+  float fogEnd = 40.0f;        ///< Distance where fog is complete, world units. [> fogStart]
   float shadowPlaneHeight = 0; ///< Height of the floor that shadows fall on, world units.
-  AssetRef<Material> skybox; ///< A Material with shader Sky; empty uses the built-in gradient.
+  AssetRef<Material> skybox;   ///< A Material with shader Sky; empty uses the built-in gradient.
 
   void OnEnable() override;
   void OnDisable() override;

@@ -16,9 +16,9 @@ public:
   ENG_TYPE(RenderTexture)
 
   static constexpr int kMaxSize = 4096;
-  std::string name;  ///< What UI images name in their renderTexture field.
-  int width = 512;   ///< Pixels. [1, 4096]
-  int height = 512;  ///< Pixels. [1, 4096]
+  std::string name; ///< What UI images name in their renderTexture field.
+  int width = 512;  ///< Pixels. [1, 4096]
+  int height = 512; ///< Pixels. [1, 4096]
 
   // Width and height clamped into the valid range.
   int safeWidth() const { return width < 1 ? 1 : width > kMaxSize ? kMaxSize : width; }

@@ -51,13 +51,11 @@ namespace test_assets {
 ENG_REFLECT(EveryField, eng::DataAsset) {
   f("flag", &EveryField::flag)("count", &EveryField::count)("ratio", &EveryField::ratio)(
       "precise", &EveryField::precise)("title", &EveryField::title)("mode", &EveryField::mode)(
-      "offset", &EveryField::offset)("place", &EveryField::place)("tint", &EveryField::tint)(
-      "turn", &EveryField::turn)("names", &EveryField::names)("weights", &EveryField::weights)(
-      "nested", &EveryField::nested)("nestedList", &EveryField::nestedList)("friend", &EveryField::friendAsset);
+      "offset", &EveryField::offset)("place", &EveryField::place)("tint", &EveryField::tint)("turn", &EveryField::turn)(
+      "names", &EveryField::names)("weights", &EveryField::weights)("nested", &EveryField::nested)(
+      "nestedList", &EveryField::nestedList)("friend", &EveryField::friendAsset);
 }
-ENG_REFLECT(Linker, eng::Component) {
-  f("label", &Linker::label)("target", &Linker::target)("other", &Linker::other);
-}
+ENG_REFLECT(Linker, eng::Component) { f("label", &Linker::label)("target", &Linker::target)("other", &Linker::other); }
 } // namespace test_assets
 
 using test_assets::EveryField;
@@ -185,7 +183,7 @@ TEST_F(EngineTest, NestedTemplatesTakeTheNodesOverrides) {
   eng::SceneObject* right = table->Find("RightCard");
   ASSERT_TRUE(left && right);
   EXPECT_EQ(left->transform().localPosition, glm::vec3(-1, 0, 0));
-  EXPECT_EQ(table->GetComponent<Linker>()->target.Get(), left); // ids of the outer file
+  EXPECT_EQ(table->GetComponent<Linker>()->target.Get(), left);              // ids of the outer file
   EXPECT_EQ(left->GetComponent<Linker>()->target.Get(), left->Find("Face")); // ids of the template
   EXPECT_FALSE(right->activeSelf());
   ASSERT_EQ(right->GetComponents<Linker>().size(), 1u); // the node's Linker set fields, it added none

@@ -12,7 +12,8 @@ protected:
   SceneManagerTest() {
     EXPECT_TRUE(engine.scenes().LoadBuildList("core/build.json"));
     loaded = engine.scenes().sceneLoaded.Subscribe([this](eng::Scene& s) { events.push_back("loaded " + s.name()); });
-    unloaded = engine.scenes().sceneUnloaded.Subscribe([this](eng::Scene& s) { events.push_back("unloaded " + s.name()); });
+    unloaded =
+        engine.scenes().sceneUnloaded.Subscribe([this](eng::Scene& s) { events.push_back("unloaded " + s.name()); });
   }
   std::vector<std::string> events;
   eng::ScopedConnection loaded, unloaded;
@@ -54,7 +55,8 @@ TEST_F(SceneManagerTest, LargeSceneIsBuiltOverSeveralFrames) {
   const std::string dir = std::string(STREAMER_TEST_DATA_DIR) + "/core/generated";
   std::filesystem::create_directories(dir);
   eng::Json objects = eng::Json::array();
-  for (int i = 0; i < eng::SceneManager::kObjectsPerFrame * 3; ++i) objects.push_back({{"name", "O" + std::to_string(i)}});
+  for (int i = 0; i < eng::SceneManager::kObjectsPerFrame * 3; ++i)
+    objects.push_back({{"name", "O" + std::to_string(i)}});
   std::ofstream(dir + "/Large.json") << objects.dump();
   engine.scenes().SetBuildList({"core/generated/Large.json"});
 
@@ -68,7 +70,8 @@ TEST_F(SceneManagerTest, LargeSceneIsBuiltOverSeveralFrames) {
     ++frames;
   }
   EXPECT_GE(frames, 3);
-  EXPECT_EQ(engine.scenes().GetScene("Large")->roots().size(), static_cast<size_t>(eng::SceneManager::kObjectsPerFrame * 3));
+  EXPECT_EQ(engine.scenes().GetScene("Large")->roots().size(),
+            static_cast<size_t>(eng::SceneManager::kObjectsPerFrame * 3));
 }
 
 TEST_F(SceneManagerTest, UnloadDestroysObjectsAndRaisesUnloaded) {

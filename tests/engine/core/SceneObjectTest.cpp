@@ -11,7 +11,9 @@ struct Recorder : eng::Component {
   ENG_TYPE(Recorder)
   std::string label = "r";
   static inline std::vector<std::string>* transcript = nullptr;
-  void Note(const char* hook) { if (transcript) transcript->push_back(label + "." + hook); }
+  void Note(const char* hook) {
+    if (transcript) transcript->push_back(label + "." + hook);
+  }
   void OnCreate() override { Note("create"); }
   void OnEnable() override { Note("enable"); }
   void OnStart() override { Note("start"); }
@@ -40,8 +42,9 @@ TEST_F(LifecycleTest, HooksRunInOrderOverALife) {
   object->SetActive(true);
   eng::Destroy(object);
   RunFrames(1);
-  EXPECT_EQ(lines, (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.update", "r.late", "r.disable",
-                                             "r.enable", "r.update", "r.late", "r.disable", "r.destroy"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.update", "r.late", "r.disable", "r.enable",
+                                      "r.update", "r.late", "r.disable", "r.destroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilActivated) {
@@ -65,7 +68,9 @@ TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledOrUpdated) {
 TEST_F(LifecycleTest, ComponentEnabledDuringUpdateStartsNextFrame) {
   struct Enabler : eng::Component {
     Recorder* target = nullptr;
-    void OnUpdate() override { if (target) target->SetEnabled(true); }
+    void OnUpdate() override {
+      if (target) target->SetEnabled(true);
+    }
   };
   auto* object = Make("A");
   auto* enabler = object->AddComponent<Enabler>();

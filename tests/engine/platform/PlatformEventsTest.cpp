@@ -14,8 +14,8 @@
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/RunWindowed.h"
 #include "engine/platform/Window.h"
-#include "engine/render/model/Platform.h"
 #include "engine/render/gl/GlLeakSuppressions.h"
+#include "engine/render/model/Platform.h"
 #include "support/EngineTest.h"
 
 namespace {

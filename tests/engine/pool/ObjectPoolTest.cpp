@@ -9,8 +9,8 @@ namespace {
 
 struct Counter : eng::Component, eng::IPoolable {
   ENG_TYPE(Counter)
-  int uses = 0;    // reset on every spawn: a reused copy must look fresh
-  int spawns = 0;  // survives reuse, to see that the copy was reused
+  int uses = 0;   // reset on every spawn: a reused copy must look fresh
+  int spawns = 0; // survives reuse, to see that the copy was reused
   void OnSpawned() override {
     uses = 0;
     ++spawns;

@@ -62,16 +62,15 @@ TEST_P(MotionTrackerChangeTest, AnyVisibleChangeUnsettlesTheMesh) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, MotionTrackerChangeTest,
-    ::testing::Values(
-        Change{"Moved", [](eng::MeshRenderer& m) { m.transform().localPosition.x += 0.01f; }},
-        Change{"Scaled", [](eng::MeshRenderer& m) { m.transform().localScale.z = 2; }},
-        Change{"Shape", [](eng::MeshRenderer& m) { m.mesh = eng::PrimitiveShape::Sphere; }},
-        Change{"Colour", [](eng::MeshRenderer& m) { m.material().baseColor.g = 0.5f; }},
-        Change{"TextureOffset", [](eng::MeshRenderer& m) { m.material().mainTextureOffset.y = 0.25f; }},
-        Change{"Texture", [](eng::MeshRenderer& m) { m.material().mainTexture = "render/Blue.png"; }},
-        Change{"Transparent", [](eng::MeshRenderer& m) { m.material().transparent = true; }},
-        Change{"Layer", [](eng::MeshRenderer& m) { m.object().layer = 5; }},
-        Change{"Shadows", [](eng::MeshRenderer& m) { m.castShadows = false; }}),
+    ::testing::Values(Change{"Moved", [](eng::MeshRenderer& m) { m.transform().localPosition.x += 0.01f; }},
+                      Change{"Scaled", [](eng::MeshRenderer& m) { m.transform().localScale.z = 2; }},
+                      Change{"Shape", [](eng::MeshRenderer& m) { m.mesh = eng::PrimitiveShape::Sphere; }},
+                      Change{"Colour", [](eng::MeshRenderer& m) { m.material().baseColor.g = 0.5f; }},
+                      Change{"TextureOffset", [](eng::MeshRenderer& m) { m.material().mainTextureOffset.y = 0.25f; }},
+                      Change{"Texture", [](eng::MeshRenderer& m) { m.material().mainTexture = "render/Blue.png"; }},
+                      Change{"Transparent", [](eng::MeshRenderer& m) { m.material().transparent = true; }},
+                      Change{"Layer", [](eng::MeshRenderer& m) { m.object().layer = 5; }},
+                      Change{"Shadows", [](eng::MeshRenderer& m) { m.castShadows = false; }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MotionTrackerTest, ASettledMeshThatGoesAwayChangesTheGeneration) {

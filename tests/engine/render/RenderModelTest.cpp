@@ -46,8 +46,9 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutAndFitTheUnitCube) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
                          ::testing::Combine(::testing::Values(eng::PrimitiveShape::Box, eng::PrimitiveShape::Sphere,
-                                                              eng::PrimitiveShape::Cylinder, eng::PrimitiveShape::Capsule,
-                                                              eng::PrimitiveShape::Plane, eng::PrimitiveShape::Quad),
+                                                              eng::PrimitiveShape::Cylinder,
+                                                              eng::PrimitiveShape::Capsule, eng::PrimitiveShape::Plane,
+                                                              eng::PrimitiveShape::Quad),
                                             ::testing::Values(eng::MeshDetail::Full, eng::MeshDetail::Low)));
 
 TEST(PrimitiveMeshDetailTest, LowDetailCutsRoundShapesCoarser) {
@@ -63,7 +64,7 @@ TEST(MaterialTest, ColourPropertiesByName) {
   struct Case {
     const char* property;
     eng::Color* slot;
-  } cases[] = {{"_BaseColor", &m.baseColor}, {"_Color", &m.baseColor}, {"_EmissionColor", &m.emissionColor},
+  } cases[] = {{"_BaseColor", &m.baseColor}, {"_Color", &m.baseColor},           {"_EmissionColor", &m.emissionColor},
                {"_SkyColor", &m.skyColor},   {"_HorizonColor", &m.horizonColor}, {"_GroundColor", &m.groundColor}};
   for (const auto& c : cases) {
     EXPECT_TRUE(m.SetColor(c.property, {0.1f, 0.2f, 0.3f, 0.4f})) << c.property;
@@ -142,7 +143,7 @@ TEST_F(RenderSceneTest, OverlayStackReferencesTheUiCamera) {
   EXPECT_EQ(main->overlayStack[0]->object().name, "UI Camera");
   EXPECT_EQ(main->overlayStack[0]->renderType, eng::CameraRenderType::Overlay);
   main->AddOverlay(main->overlayStack[0].Get()); // no duplicates
-  main->AddOverlay(main);                         // nor itself
+  main->AddOverlay(main);                        // nor itself
   EXPECT_EQ(main->overlayStack.size(), 1u);
 }
 
@@ -162,7 +163,8 @@ TEST(CharacterFigureTest, StandingFigureIsAsTallAsAskedAndStandsOnTheGround) {
         bottom = std::min(bottom, p.y);
       }
     }
-    for (const char* n : {"head", "torso", "leftArm", "rightArm", "leftLeg", "rightLeg"}) EXPECT_TRUE(names.count(n)) << n;
+    for (const char* n : {"head", "torso", "leftArm", "rightArm", "leftLeg", "rightLeg"})
+      EXPECT_TRUE(names.count(n)) << n;
     EXPECT_NEAR(top, height, height * 0.08f);
     EXPECT_NEAR(bottom, 0, height * 0.04f);
   }
@@ -215,34 +217,34 @@ TEST_P(CharacterStateTest, TheAnimatorStateNamesThePose) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, CharacterStateTest,
-    ::testing::Values(
-        StatePoseCase{"Idle",
-                      [](const auto& posed, const auto& standing) {
-                        EXPECT_NEAR(EndOf(posed, "leftShin").y, EndOf(standing, "leftShin").y, 1e-4f);
-                        EXPECT_NEAR(CentreOf(posed, "torso").y, CentreOf(standing, "torso").y, 1e-4f);
-                      }},
-        StatePoseCase{"Sit",
-                      [](const auto& posed, const auto& standing) {
-                        EXPECT_LT(CentreOf(posed, "torso").y, CentreOf(standing, "torso").y - 0.25f);
-                        EXPECT_GT(EndOf(posed, "leftLeg").z, 0.3f); // knees in front
-                        EXPECT_LT(EndOf(posed, "leftShin").y, 0.15f); // feet near the floor
-                      }},
-        StatePoseCase{"Walk",
-                      [](const auto& posed, const auto&) {
-                        // Mid-stride: one foot ahead, the other behind, arms the other way.
-                        EXPECT_GT(EndOf(posed, "leftShin").z, 0.1f);
-                        EXPECT_LT(EndOf(posed, "rightShin").z, -0.1f);
-                        EXPECT_LT(EndOf(posed, "leftForearm").z, EndOf(posed, "rightForearm").z);
-                      }},
-        StatePoseCase{"Wave",
-                      [](const auto& posed, const auto& standing) {
-                        EXPECT_GT(EndOf(posed, "rightForearm").y, CentreOf(posed, "head").y);
-                        EXPECT_EQ(EndOf(posed, "leftForearm"), EndOf(standing, "leftForearm"));
-                      }},
-        StatePoseCase{"Talk",
-                      [](const auto& posed, const auto& standing) {
-                        EXPECT_GT(EndOf(posed, "rightForearm").z, EndOf(standing, "rightForearm").z + 0.2f);
-                      }}),
+    ::testing::Values(StatePoseCase{"Idle",
+                                    [](const auto& posed, const auto& standing) {
+                                      EXPECT_NEAR(EndOf(posed, "leftShin").y, EndOf(standing, "leftShin").y, 1e-4f);
+                                      EXPECT_NEAR(CentreOf(posed, "torso").y, CentreOf(standing, "torso").y, 1e-4f);
+                                    }},
+                      StatePoseCase{"Sit",
+                                    [](const auto& posed, const auto& standing) {
+                                      EXPECT_LT(CentreOf(posed, "torso").y, CentreOf(standing, "torso").y - 0.25f);
+                                      EXPECT_GT(EndOf(posed, "leftLeg").z, 0.3f);   // knees in front
+                                      EXPECT_LT(EndOf(posed, "leftShin").y, 0.15f); // feet near the floor
+                                    }},
+                      StatePoseCase{"Walk",
+                                    [](const auto& posed, const auto&) {
+                                      // Mid-stride: one foot ahead, the other behind, arms the other way.
+                                      EXPECT_GT(EndOf(posed, "leftShin").z, 0.1f);
+                                      EXPECT_LT(EndOf(posed, "rightShin").z, -0.1f);
+                                      EXPECT_LT(EndOf(posed, "leftForearm").z, EndOf(posed, "rightForearm").z);
+                                    }},
+                      StatePoseCase{"Wave",
+                                    [](const auto& posed, const auto& standing) {
+                                      EXPECT_GT(EndOf(posed, "rightForearm").y, CentreOf(posed, "head").y);
+                                      EXPECT_EQ(EndOf(posed, "leftForearm"), EndOf(standing, "leftForearm"));
+                                    }},
+                      StatePoseCase{"Talk",
+                                    [](const auto& posed, const auto& standing) {
+                                      EXPECT_GT(EndOf(posed, "rightForearm").z,
+                                                EndOf(standing, "rightForearm").z + 0.2f);
+                                    }}),
     [](const auto& info) { return std::string(info.param.state); });
 
 TEST(CharacterStateTest, SwingingStatesMoveWithTimeInTheState) {

@@ -43,9 +43,7 @@ TEST_F(RenderTweensTest, MaterialColourChangesOnlyThisRenderer) {
 TEST_F(RenderTweensTest, IncrementalOffsetLoopsScrollWithoutEnd) {
   auto* renderer = MakeRenderer();
   renderer->material().SetTextureOffset("_MainTex", {0, 0});
-  eng::Tweens::MaterialOffset(*renderer, {0, 1}, 1)
-      .SetEase(eng::Ease::Linear)
-      .SetLoops(-1, eng::LoopType::Incremental);
+  eng::Tweens::MaterialOffset(*renderer, {0, 1}, 1).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Incremental);
   RunFrames(1);
   RunFor(2.5);
   EXPECT_NEAR(renderer->activeMaterial()->mainTextureOffset.y, 2.5f, 0.05f);

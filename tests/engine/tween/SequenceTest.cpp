@@ -62,7 +62,10 @@ TEST_F(TweenTest, SequenceRestartLoopReadsEachStartWhenReached) {
 TEST_F(TweenTest, SequenceYoyoPlaysBackwards) {
   float a = 0;
   std::vector<float> seen;
-  Tweens::NewSequence().Append(FloatOf(a, 1, 1)).InsertCallback(0.5f, [&] { seen.push_back(a); }).SetLoops(2, LoopType::Yoyo);
+  Tweens::NewSequence()
+      .Append(FloatOf(a, 1, 1))
+      .InsertCallback(0.5f, [&] { seen.push_back(a); })
+      .SetLoops(2, LoopType::Yoyo);
   RunFor(1.5);
   EXPECT_NEAR(a, 0.5f, 1e-3f);
   RunFor(0.5);

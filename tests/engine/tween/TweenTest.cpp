@@ -71,18 +71,17 @@ TEST_P(LoopTest, ValueAtTime) {
   EXPECT_NEAR(value, c.expected, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, LoopTest,
-    ::testing::Values(LoopCase{"restart_second_loop", LoopType::Restart, 3, 1.25, 0.25f},
-                      LoopCase{"restart_ends_at_end", LoopType::Restart, 3, 3.5, 1.0f},
-                      LoopCase{"yoyo_going_back", LoopType::Yoyo, 3, 1.25, 0.75f},
-                      LoopCase{"yoyo_third_loop_forward", LoopType::Yoyo, 3, 2.25, 0.25f},
-                      LoopCase{"yoyo_odd_count_ends_at_end", LoopType::Yoyo, 3, 3.5, 1.0f},
-                      LoopCase{"yoyo_even_count_ends_at_start", LoopType::Yoyo, 2, 2.5, 0.0f},
-                      LoopCase{"incremental_continues", LoopType::Incremental, 3, 2.5, 2.5f},
-                      LoopCase{"incremental_ends_after_all", LoopType::Incremental, 3, 4, 3.0f},
-                      LoopCase{"forever_keeps_looping", LoopType::Restart, -1, 100.25, 0.25f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loops, LoopTest,
+                         ::testing::Values(LoopCase{"restart_second_loop", LoopType::Restart, 3, 1.25, 0.25f},
+                                           LoopCase{"restart_ends_at_end", LoopType::Restart, 3, 3.5, 1.0f},
+                                           LoopCase{"yoyo_going_back", LoopType::Yoyo, 3, 1.25, 0.75f},
+                                           LoopCase{"yoyo_third_loop_forward", LoopType::Yoyo, 3, 2.25, 0.25f},
+                                           LoopCase{"yoyo_odd_count_ends_at_end", LoopType::Yoyo, 3, 3.5, 1.0f},
+                                           LoopCase{"yoyo_even_count_ends_at_start", LoopType::Yoyo, 2, 2.5, 0.0f},
+                                           LoopCase{"incremental_continues", LoopType::Incremental, 3, 2.5, 2.5f},
+                                           LoopCase{"incremental_ends_after_all", LoopType::Incremental, 3, 4, 3.0f},
+                                           LoopCase{"forever_keeps_looping", LoopType::Restart, -1, 100.25, 0.25f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, OvershootIsHandedToTheNextLoop) {
   // Steps of 0.1 s over loops of 0.25 s: the loop boundaries fall inside steps.

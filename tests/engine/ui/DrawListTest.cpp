@@ -73,7 +73,7 @@ TEST_F(DrawTest, MasksAndScrollViewportsClipTheirChildren) {
   ASSERT_EQ(items.size(), 3u); // the mask's own image is hidden
   EXPECT_TRUE(items[0].clipped);
   EXPECT_EQ(items[0].clip.min, glm::vec2(440, 860));
-  EXPECT_FALSE(items[1].clipped); // the viewport's own image is not clipped by itself
+  EXPECT_FALSE(items[1].clipped);                     // the viewport's own image is not clipped by itself
   EXPECT_EQ(items[2].clip.min, glm::vec2(520, 1410)); // the intersection of both
   EXPECT_EQ(items[2].clip.max, glm::vec2(560, 1510));
 }

@@ -211,7 +211,7 @@ protected:
   }
   static glm::mat4 Camera() {
     return glm::perspective(glm::radians(60.0f), 1080.0f / 1920.0f, 0.1f, 100.0f) *
-           glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+        glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
   }
   eng::Image* sign;
 };

@@ -76,7 +76,7 @@ TEST_F(LayoutTest, ControlledHeightsFollowTextAndLayoutElements) {
   RunFrames(1);
   EXPECT_FLOAT_EQ(children[0]->size().y, 60); // 1.2 x 50
   EXPECT_FLOAT_EQ(children[1]->size().y, 77);
-  EXPECT_FLOAT_EQ(children[2]->size().y, 0);  // nothing to say: no preferred size
+  EXPECT_FLOAT_EQ(children[2]->size().y, 0); // nothing to say: no preferred size
   text->SetText("a much longer text that wraps over the column");
   RunFrames(1);
   EXPECT_FLOAT_EQ(children[0]->size().y, 240); // four lines at 370 wide

@@ -71,12 +71,12 @@ TEST_P(CanvasScale, MatchesWidthOrHeight) {
   EXPECT_NEAR(canvas->canvasSize().y, c.canvasSize.y, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvas, CanvasScale,
-                         ::testing::Values(ScaleCase{{540, 960}, 0.5f, 0.5f, {1080, 1920}},
-                                           ScaleCase{{1080, 2400}, 0, 1, {1080, 2400}},
-                                           ScaleCase{{1080, 2400}, 1, 1.25f, {864, 1920}},
-                                           ScaleCase{{1080, 2400}, 0.5f, std::sqrt(1.25f),
-                                                     {1080 / std::sqrt(1.25f), 2400 / std::sqrt(1.25f)}}));
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, CanvasScale,
+    ::testing::Values(ScaleCase{{540, 960}, 0.5f, 0.5f, {1080, 1920}}, ScaleCase{{1080, 2400}, 0, 1, {1080, 2400}},
+                      ScaleCase{{1080, 2400}, 1, 1.25f, {864, 1920}},
+                      ScaleCase{
+                          {1080, 2400}, 0.5f, std::sqrt(1.25f), {1080 / std::sqrt(1.25f), 2400 / std::sqrt(1.25f)}}));
 
 TEST_F(UiFixture, WorldCornersOfAScreenCanvasAreScreenPixels) {
   input().SetScreenSize({540, 960});

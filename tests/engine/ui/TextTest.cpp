@@ -33,12 +33,12 @@ TEST_P(FixedMetric, MeasuresTheSameEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, FixedMetric,
-                         ::testing::Values(SizeCase{"Hello", 100},                 // 5 x 20
-                                           SizeCase{"<b>Hello</b>", 110},          // bold: a tenth wider
+                         ::testing::Values(SizeCase{"Hello", 100},                // 5 x 20
+                                           SizeCase{"<b>Hello</b>", 110},         // bold: a tenth wider
                                            SizeCase{"<color=red>Hi</color>", 40}, // tags take no room
-                                           SizeCase{"你好", 80},                   // CJK: a full em each
+                                           SizeCase{"你好", 80},                  // CJK: a full em each
                                            SizeCase{"ok 😀", 110},                 // 3 x 20 + emoji 50
-                                           SizeCase{"👍🏽", 50},                    // skin tone modifier joins
+                                           SizeCase{"👍🏽", 50},              // skin tone modifier joins
                                            SizeCase{"trailing   ", 160}));        // trailing spaces free
 
 TEST(TextLayout, WrapsAtSpacesAndKeepsWordsWhole) {
@@ -61,9 +61,7 @@ TEST(TextLayout, BreaksBetweenCjkCharactersAndAtNewlines) {
   EXPECT_EQ(Lay("a\nb\n").lines.size(), 3u);
 }
 
-TEST(TextLayout, LetterSpacingGoesBetweenGlyphs) {
-  EXPECT_FLOAT_EQ(Lay("abc", 0, 40, 10).size.x, 60 + 2 * 10);
-}
+TEST(TextLayout, LetterSpacingGoesBetweenGlyphs) { EXPECT_FLOAT_EQ(Lay("abc", 0, 40, 10).size.x, 60 + 2 * 10); }
 
 TEST(TextLayout, RunsKeepTheirStyleAcrossLines) {
   const auto l = Lay("<b>aa</b> bb", 0);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "support/TestFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/audio/MusicComponent.h"
@@ -16,6 +15,7 @@
 #include "game/core/Pelno.h"
 #include "game/core/SaveService.h"
 #include "support/EngineTest.h"
+#include "support/TestFolder.h"
 
 namespace game_tests {
 

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include "support/TestFolder.h"
 #include "game/core/Pelno.h"
 #include "game/core/PelnoSettings.h"
 #include "game/core/SaveService.h"
 #include "support/EngineTest.h"
+#include "support/TestFolder.h"
 
 namespace game_tests {
 

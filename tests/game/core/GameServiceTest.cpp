@@ -134,8 +134,9 @@ TEST_F(GameServiceTest, EverySetRaisesTheEventAfterStoringTheValue) {
   service->PauseGame();
   service->ResumeGame();
   service->InitGame();
-  EXPECT_EQ(states, (std::vector<GameState>{GameState::RoomUpgrade, GameState::RoomUpgrade, GameState::Paused,
-                                            GameState::Playing, GameState::Ready}));
+  EXPECT_EQ(states,
+            (std::vector<GameState>{GameState::RoomUpgrade, GameState::RoomUpgrade, GameState::Paused,
+                                    GameState::Playing, GameState::Ready}));
 }
 
 TEST_F(GameServiceTest, UnloadingTheGameSceneReturnsToReady) {
@@ -145,6 +146,5 @@ TEST_F(GameServiceTest, UnloadingTheGameSceneReturnsToReady) {
     engine.scenes().UnloadSceneAsync(engine.scenes().CreateScene(path));
     RunFrames(1);
   }
-  EXPECT_EQ(states,
-            (std::vector<GameState>{GameState::Playing, GameState::Won, GameState::Ready, GameState::Ready}));
+  EXPECT_EQ(states, (std::vector<GameState>{GameState::Playing, GameState::Won, GameState::Ready, GameState::Ready}));
 }

@@ -96,9 +96,9 @@ TEST_F(PelnoTest, ServicesThatNeedEachOtherRegisterInEitherOrder) {
     EXPECT_EQ(Pelno::GetService<BetaService>(), beta);
     // The first one's lookup registered and initialised the second inside
     // its own Initialize.
-    const std::vector<std::string> expected =
-        alphaFirst ? std::vector<std::string>{"alpha.defaults", "alpha.init", "beta.defaults", "beta.init"}
-                   : std::vector<std::string>{"beta.defaults", "beta.init", "alpha.defaults", "alpha.init"};
+    const std::vector<std::string> expected = alphaFirst
+        ? std::vector<std::string>{"alpha.defaults", "alpha.init", "beta.defaults", "beta.init"}
+        : std::vector<std::string>{"beta.defaults", "beta.init", "alpha.defaults", "alpha.init"};
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(log.Contains("There is no service like"));
     // Start over for the other order.

@@ -37,7 +37,6 @@ TEST_F(PermanentSceneTest, ShippedSceneRegistersEveryCoreService) {
   EXPECT_NE(game::Pelno::TryGetService<game::SenderDataService>(), nullptr);
   EXPECT_FALSE(log.Contains("There is no service like"));
   EXPECT_FALSE(log.Contains("error"));
-  EXPECT_EQ(game::Pelno::GetService<game::SaveService>()->Get("Pelno.DataService.UserDetails.UserName", ""),
-            "Dizavo");
+  EXPECT_EQ(game::Pelno::GetService<game::SaveService>()->Get("Pelno.DataService.UserDetails.UserName", ""), "Dizavo");
   EXPECT_EQ(game::Pelno::GetService<game::GameService>()->CurrentGameState(), game::GameState::Ready);
 }

@@ -2,11 +2,11 @@
 // start: the newest one or the one before, never an empty or partial file.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
 
 #include "CoreTest.h"
 #include "engine/core/Random.h"

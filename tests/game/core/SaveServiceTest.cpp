@@ -47,8 +47,8 @@ protected:
   }
   SaveTable FileTable(const std::string& path, SaveFormat format = SaveFormat::JSON) {
     const std::string text = ReadText(path);
-    auto result = game::DecodeSaveTable(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                                        format);
+    auto result =
+        game::DecodeSaveTable(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), format);
     EXPECT_TRUE(result.ok()) << result.error;
     return result.table;
   }
@@ -184,13 +184,20 @@ TEST_P(SaveFormatTest, FileRoundTripsEveryValueWithItsType) {
   UseFormat(GetParam());
   StartSave();
   const SaveTable values = {
-      {"bool.true", true},          {"bool.false", false},
-      {"int.min", INT_MIN},         {"int.max", INT_MAX},
-      {"int.zero", 0},              {"float.tenth", 0.1f},
-      {"float.whole", 3.0f},        {"float.tiny", 1e-45f},
-      {"float.inf", INFINITY},      {"double.tenth", 0.1},
-      {"double.whole", 3.0},        {"double.huge", 1.7976931348623157e308},
-      {"double.negative", -2.5},    {"text.empty", std::string()},
+      {"bool.true", true},
+      {"bool.false", false},
+      {"int.min", INT_MIN},
+      {"int.max", INT_MAX},
+      {"int.zero", 0},
+      {"float.tenth", 0.1f},
+      {"float.whole", 3.0f},
+      {"float.tiny", 1e-45f},
+      {"float.inf", INFINITY},
+      {"double.tenth", 0.1},
+      {"double.whole", 3.0},
+      {"double.huge", 1.7976931348623157e308},
+      {"double.negative", -2.5},
+      {"text.empty", std::string()},
       {"text.unicode", std::string("Zoë \"quoted\" 直播 🎉\n")},
   };
   for (const auto& [key, value] : values) std::visit([&](const auto& v) { save->Set(key, v); }, value);
@@ -216,7 +223,7 @@ TEST_F(SaveServiceTest, CorruptSaveFallsBackToTheBackup) {
   save->Set("Pelno.Progress", 1);
   save->Write();
   save->Set("Pelno.Progress", 2);
-  save->Write(); // Save.dat.bak now holds progress 1
+  save->Write();                                             // Save.dat.bak now holds progress 1
   WriteText(SavePath(), "{\"Pelno.Progress\": {\"int\": 3"); // cut short
   log.Clear();
   save->Read();

@@ -108,15 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StackCase{"IndexAtOrPastTheTopAppends", {{"Meta", 1}, {"Room", 5}}, false, {"Initial", "Meta", "Room"}, {}},
         StackCase{"IndexOneReplacesAllButTheBottom",
-                  {{"Meta", 1}, {"Room", 5}, {"Level", 1}}, false, {"Initial", "Level"}, {"Meta", "Room"}},
-        StackCase{"IndexZeroReplacesTheWholeStack",
-                  {{"Meta", 1}, {"Game", 0}}, false, {"Game"}, {"Initial", "Meta"}},
+                  {{"Meta", 1}, {"Room", 5}, {"Level", 1}},
+                  false,
+                  {"Initial", "Level"},
+                  {"Meta", "Room"}},
+        StackCase{"IndexZeroReplacesTheWholeStack", {{"Meta", 1}, {"Game", 0}}, false, {"Game"}, {"Initial", "Meta"}},
         StackCase{"KeptCharacterSceneStaysBelowTheNewScene",
-                  {{"Character", 1}, {"Meta", 2}, {"keep", 0}, {"Level", 1}}, true,
-                  {"Initial", "Character", "Level"}, {"Meta"}},
+                  {{"Character", 1}, {"Meta", 2}, {"keep", 0}, {"Level", 1}},
+                  true,
+                  {"Initial", "Character", "Level"},
+                  {"Meta"}},
         StackCase{"CharacterSceneGoesWhenNotKept",
-                  {{"Character", 1}, {"Meta", 2}, {"keep", 0}, {"Level", 1}}, false,
-                  {"Initial", "Level"}, {"Meta", "Character"}}),
+                  {{"Character", 1}, {"Meta", 2}, {"keep", 0}, {"Level", 1}},
+                  false,
+                  {"Initial", "Level"},
+                  {"Meta", "Character"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneServiceTest, SceneAtTheIndexNoLongerOpenSkipsTheUnloading) {
@@ -166,8 +172,8 @@ TEST_F(SceneServiceTest, GameSceneNotificationsComeBeforeTheGeneralOnes) {
   service->OnSceneUnLoaded.Subscribe([&](eng::Scene& s) { heard.push_back("any-" + s.name()); });
   Load("Game", 0);
   Load("Meta", 0);
-  EXPECT_EQ(heard, (std::vector<std::string>{"any-Initial", "game+Game", "any+Game", "game-Game", "any-Game",
-                                             "any+Meta"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"any-Initial", "game+Game", "any+Game", "game-Game", "any-Game", "any+Meta"}));
 }
 
 TEST_F(SceneServiceTest, GameSceneReloadRecreatesServicesWithTheirSavedValues) {

@@ -20,8 +20,8 @@ namespace {
 
 using game::ActionPopupButton;
 using game::ActionPopupSelectionButton;
-using game::ActionSubPopup;
 using game::ActionsPopup;
+using game::ActionSubPopup;
 
 // The fixture pop-up: tab A (initial) opens page "A" with three buttons,
 // tab B page "B" with two, and tab Empty has no page.
@@ -194,8 +194,8 @@ protected:
 };
 
 TEST_F(ActionsContentTest, TheShippedPopupOpensOnItsInitialTabWithItsButtons) {
-  for (const char* page : {"ui/dialogs/ActionsPageFun.json", "ui/dialogs/ActionsPageCare.json",
-                           "ui/dialogs/ActionsPageGifts.json"}) {
+  for (const char* page :
+       {"ui/dialogs/ActionsPageFun.json", "ui/dialogs/ActionsPageCare.json", "ui/dialogs/ActionsPageGifts.json"}) {
     auto original = engine.assets().LoadTemplate(page);
     ASSERT_TRUE(original) << page;
     auto* copy = eng::Instantiate(*original);

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
@@ -28,11 +27,12 @@
 #include "game/story/DialogEvent.h"
 #include "game/ui/PanelService.h"
 #include "game/ui/PopupService.h"
+#include "support/TestFolder.h"
 
 namespace dialog_tests {
 
-inline const char* const kDialogTemplates[] = {"ui/dialogs/DialogPopupCommon.json", "ui/dialogs/DialogPopupMessage.json",
-                                               "ui/dialogs/DialogPopupImage.json"};
+inline const char* const kDialogTemplates[] = {
+    "ui/dialogs/DialogPopupCommon.json", "ui/dialogs/DialogPopupMessage.json", "ui/dialogs/DialogPopupImage.json"};
 
 // A plain answer: its wordings, slot and kind.
 struct PlainAnswer {
@@ -65,7 +65,8 @@ protected:
     ui->AddComponent<eng::RectTransform>();
     ui->AddComponent<game::PanelService>();
     popups = ui->AddComponent<game::PopupService>();
-    for (const char* path : kDialogTemplates) popups->popupTemplates.emplace_back(path, engine.assets().LoadTemplate(path));
+    for (const char* path : kDialogTemplates)
+      popups->popupTemplates.emplace_back(path, engine.assets().LoadTemplate(path));
     ui->SetActive(true);
     engine.RunFrames(1);
   }
@@ -108,7 +109,8 @@ protected:
 
   // Made from the template of its type and prepared, not shown yet.
   game::DialogPopupBase* Make(std::shared_ptr<game::DialogEvent> dialog) {
-    const auto* original = popups->GetPopupTemplateByDialogType(eng::EnumNames<game::DialogType>::Name(dialog->dialogType));
+    const auto* original =
+        popups->GetPopupTemplateByDialogType(eng::EnumNames<game::DialogType>::Name(dialog->dialogType));
     if (!original) return nullptr;
     auto* popup = popups->Create<game::DialogPopupBase>(nullptr, original);
     if (popup) popup->PreparePopup(std::move(dialog));

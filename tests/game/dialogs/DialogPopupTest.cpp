@@ -13,8 +13,8 @@
 
 namespace {
 
-using dialog_tests::PlainAnswer;
 using dialog_tests::DialogFixture;
+using dialog_tests::PlainAnswer;
 using Kind = game::ScriptedAdBackend::Kind;
 
 // ---- Answer slots and button sets -------------------------------------------------
@@ -39,9 +39,13 @@ TEST_P(DialogSlots, OneButtonPerSlotFromTheChosenSet) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogSlots,
     ::testing::Values(
-        SlotCase{"ThreeAnswersInTwoSlots", {{0, {"Open"}}, {1, {"Hide"}}, {0, {"Open up"}}}, 0,
+        SlotCase{"ThreeAnswersInTwoSlots",
+                 {{0, {"Open"}}, {1, {"Hide"}}, {0, {"Open up"}}},
+                 0,
                  {"DialogAnswerButtonRegular", "DialogAnswerButtonRegular"}},
-        SlotCase{"ChosenRewardedShowsDisabled", {{0, {"Pay"}, true, true}, {1, {"Watch"}, true}}, 0,
+        SlotCase{"ChosenRewardedShowsDisabled",
+                 {{0, {"Pay"}, true, true}, {1, {"Watch"}, true}},
+                 0,
                  {"DialogAnswerButtonDisabled", "DialogAnswerButtonRewardedTypeOne"}},
         SlotCase{"SecondSet", {{0, {"Watch"}, true}}, 1, {"DialogAnswerButtonRewardedTypeTwo"}},
         SlotCase{"UnknownSetFallsBackToTheFirst", {{0, {"Watch"}, true}}, 2, {"DialogAnswerButtonRewardedTypeOne"}}),

@@ -45,7 +45,8 @@ TEST_F(StoryPopupsTest, ADialogTypeWithoutATemplateShowsAsACommonDialog) {
   auto* popup = popups->Get<game::DialogPopupBase>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->DialogType(), game::DialogType::Common);
-  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "No dialog pop-up serves dialog type 'Message'; showing it as a common dialog"));
+  EXPECT_TRUE(
+      log.Has(eng::LogLevel::Error, "No dialog pop-up serves dialog type 'Message'; showing it as a common dialog"));
 }
 
 TEST_F(StoryPopupsTest, AResultClosesOnceAfterDoneAndTheFade) {

@@ -28,7 +28,8 @@ protected:
     auto* service = object->AddComponent<game::LevelService>();
     for (auto& s : setups) service->storySets.push_back(eng::AssetRef<game::StorySetup>(s));
     if (miniGames)
-      service->miniGamesSet = {"story/levels/minigames.json", engine.assets().Load<game::LevelSet>("story/levels/minigames.json")};
+      service->miniGamesSet = {"story/levels/minigames.json",
+                               engine.assets().Load<game::LevelSet>("story/levels/minigames.json")};
     controller = object->CreateChild("Controller")->AddComponent<game::TemplateLevelController>();
     object->SetActive(true);
     return service;
@@ -113,7 +114,8 @@ TEST_F(LevelServiceTest, TheFirstControllerGetsTheLevelWhateverItsKind) {
   auto* object = Make("Levels");
   object->SetActive(false);
   auto* service = object->AddComponent<game::LevelService>();
-  service->miniGamesSet = {"story/levels/minigames.json", engine.assets().Load<game::LevelSet>("story/levels/minigames.json")};
+  service->miniGamesSet = {"story/levels/minigames.json",
+                           engine.assets().Load<game::LevelSet>("story/levels/minigames.json")};
   auto* scenes = object->CreateChild("Scenes")->AddComponent<game::SceneLevelController>();
   auto* templates = object->CreateChild("Templates")->AddComponent<game::TemplateLevelController>();
   object->SetActive(true);

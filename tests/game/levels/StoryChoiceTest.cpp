@@ -38,10 +38,11 @@ TEST_P(FirstPass, Plays) {
   EXPECT_EQ(Sequence(p, c.canRepeat, c.from, c.to), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stories, FirstPass,
-                         ::testing::Values(Pass{"NoneRepeatable", {false, false, false}, 0, 4, {0, 1, 2, 0, 1}},
-                                           Pass{"OnlyMiddleRepeats", {false, true, false}, 0, 7, {0, 1, 2, 1, 1, 1, 1, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stories, FirstPass,
+    ::testing::Values(Pass{"NoneRepeatable", {false, false, false}, 0, 4, {0, 1, 2, 0, 1}},
+                      Pass{"OnlyMiddleRepeats", {false, true, false}, 0, 7, {0, 1, 2, 1, 1, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoryChoiceTest, EmptySetupChoosesNothing) {
   StoryProgress p;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "PublisherScreenTest.h"
 #include "engine/ui/Button.h"
 #include "game/publisher/ConsentPopup.h"
-#include "PublisherScreenTest.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
   long AnswersLogged() const {
     return std::count_if(log.Lines().begin(), log.Lines().end(), [](const eng::LogLine& line) {
       return line.text.find("The player agreed") != std::string::npos ||
-             line.text.find("The player declined") != std::string::npos;
+          line.text.find("The player declined") != std::string::npos;
     });
   }
 };

@@ -3,12 +3,12 @@
 // continues only inside the ad's completion.
 #include <gtest/gtest.h>
 
+#include "PublisherTest.h"
 #include "game/story/DialogEvent.h"
 #include "game/story/DialogPopupLogic.h"
 #include "game/story/LSEventService.h"
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
-#include "PublisherTest.h"
 
 namespace {
 
@@ -43,11 +43,13 @@ TEST_F(GameFlowAdsTest, ARewardedAnswerClosesOnlyAfterAWatchedVideo) {
   for (bool watched : {false, true}) {
     ads->watchRewarded = watched;
     int closed = 0, declined = 0;
-    game::DialogPopupLogic::Confirm("s2", dialog, answer, [&] { ++closed; }, [&] { ++declined; });
+    game::DialogPopupLogic::Confirm(
+        "s2", dialog, answer, [&] { ++closed; }, [&] { ++declined; });
     EXPECT_EQ(closed, watched ? 1 : 0);
     EXPECT_EQ(declined, watched ? 0 : 1);
   }
-  EXPECT_EQ(ads->Placements(Kind::Rewarded), (std::vector<std::string>{"dialog_s2_d7_rewarded", "dialog_s2_d7_rewarded"}));
+  EXPECT_EQ(ads->Placements(Kind::Rewarded),
+            (std::vector<std::string>{"dialog_s2_d7_rewarded", "dialog_s2_d7_rewarded"}));
 }
 
 TEST_F(GameFlowAdsTest, RaisingAnEventAsksForItsAdOnlyWhenItsSwitchIsOn) {

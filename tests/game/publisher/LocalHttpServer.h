@@ -80,8 +80,9 @@ private:
       ++requests_;
       if (wake_.wait_for(lock, delay_, [this] { return stop_; })) return;
     }
-    const std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Scripted\r\nContent-Type: application/json\r\n" +
-                              "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+    const std::string reply = "HTTP/1.1 " + std::to_string(status_) +
+        " Scripted\r\nContent-Type: application/json\r\n" + "Content-Length: " + std::to_string(body_.size()) +
+        "\r\nConnection: close\r\n\r\n" + body_;
     ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
   }
   bool Stopped() {

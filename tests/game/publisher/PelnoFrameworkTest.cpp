@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "PublisherTest.h"
 #include "game/publisher/DesktopAdBackend.h"
 #include "game/publisher/PelnoAnalytics.h"
 #include "game/publisher/SimulatedAdBackend.h"
-#include "PublisherTest.h"
 
 namespace {
 
@@ -85,8 +85,14 @@ TEST_F(PelnoFrameworkTest, ARemotelyDisabledPlacementIsSkipped) {
 
 TEST_F(PelnoFrameworkTest, CallbacksRunExactlyOnceEvenWhenTheBackEndRepeatsThem) {
   struct Repeating : game::PelnoAdBackend {
-    void ShowInterstitial(const std::string&, std::function<void()> done) override { done(); done(); }
-    void ShowRewardedVideo(const std::string&, std::function<void(bool)> done) override { done(true); done(false); }
+    void ShowInterstitial(const std::string&, std::function<void()> done) override {
+      done();
+      done();
+    }
+    void ShowRewardedVideo(const std::string&, std::function<void(bool)> done) override {
+      done(true);
+      done(false);
+    }
     bool HasRewardedVideo() const override { return true; }
   };
   PelnoFramework::SetAdBackend(std::make_shared<Repeating>());
@@ -141,7 +147,8 @@ TEST_F(PelnoFrameworkTest, StoryRunsCountTowardsAdPacingOnlyWhenTheyMayShowAds) 
 
 TEST_F(PelnoFrameworkTest, BannerAndPauseEventsSetTheirState) {
   std::vector<std::string> seen;
-  auto a = PelnoFramework::OnBannerLoaded.Subscribe([&](float h) { seen.push_back("loaded " + std::to_string(int(h))); });
+  auto a =
+      PelnoFramework::OnBannerLoaded.Subscribe([&](float h) { seen.push_back("loaded " + std::to_string(int(h))); });
   auto b = PelnoFramework::OnBannerFailed.Subscribe([&] { seen.push_back("failed"); });
   auto c = PelnoFramework::OnApplicationPaused.Subscribe([&] { seen.push_back("paused"); });
   auto d = PelnoFramework::OnApplicationResumed.Subscribe([&] { seen.push_back("resumed"); });

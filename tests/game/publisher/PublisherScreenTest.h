@@ -30,7 +30,7 @@ protected:
   PublisherScreenTest() {
     static std::atomic<int> counter{0};
     folder = std::filesystem::temp_directory_path() /
-             ("pelno_screen_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        ("pelno_screen_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::create_directories(folder);
     console = eng::Log::ConsoleEnabled();
     eng::Log::SetConsoleEnabled(false);

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "support/EngineTest.h"
 #include "game/publisher/PelnoFramework.h"
 #include "game/publisher/ScriptedAdBackend.h"
+#include "support/EngineTest.h"
 
 namespace publisher_test {
 
@@ -20,7 +20,7 @@ protected:
   PublisherTest() {
     static std::atomic<int> counter{0};
     folder = std::filesystem::temp_directory_path() /
-             ("pelno_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        ("pelno_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::create_directories(folder);
     console = eng::Log::ConsoleEnabled();
     eng::Log::SetConsoleEnabled(false); // the capture still sees every line

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/publisher/PelnoFrameworkHandler.h"
-#include "game/publisher/RemoteConfigCache.h"
 #include "LocalHttpServer.h"
 #include "PublisherTest.h"
+#include "game/publisher/PelnoFrameworkHandler.h"
+#include "game/publisher/RemoteConfigCache.h"
 
 namespace {
 

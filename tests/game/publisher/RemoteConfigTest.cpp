@@ -21,7 +21,9 @@ TEST(RemoteConfig, OverwritesEachTaggedFieldByItsType) {
       "interstitial_interval_seconds": 12.5,
       "latest_app_version": "1.4.0",
       "disabled_placements": "[\"answer_interstitial\", \"dialog_interstitial\"]",
-      "unknown_key": {"ignored": true} })", kCap, &error)) << error;
+      "unknown_key": {"ignored": true} })",
+                                  kCap, &error))
+      << error;
   EXPECT_EQ(s.activeGameSetup, "halloween");
   EXPECT_FALSE(s.hasAdOnDialogEvent);
   EXPECT_TRUE(s.hasAdInFirstLevel);
@@ -68,8 +70,8 @@ TEST(RemoteConfig, OnlyGameSwitchesArePublished) {
   // Where the game fetches from, what it sends and where it writes must not
   // be changeable from outside.
   const auto defaults = RemoteConfig::Defaults(PelnoFrameworkSettings{});
-  for (const char* field : {"remoteConfigUrl", "remote_config_url", "remoteConfigApiKey", "dataFolder",
-                            "data_folder", "adBackend", "ad_backend", "app_version"})
+  for (const char* field : {"remoteConfigUrl", "remote_config_url", "remoteConfigApiKey", "dataFolder", "data_folder",
+                            "adBackend", "ad_backend", "app_version"})
     EXPECT_FALSE(defaults.contains(field)) << field;
   PelnoFrameworkSettings s;
   ASSERT_TRUE(RemoteConfig::Apply(s, R"({"remoteConfigUrl": "http://elsewhere", "dataFolder": "/"})", kCap));

@@ -3,13 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include "PublisherScreenTest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/publisher/SimulatedAdBackend.h"
 #include "game/publisher/SimulatedAdPanel.h"
-#include "PublisherScreenTest.h"
 
 namespace {
 
@@ -83,13 +83,12 @@ TEST_P(SimulatedAdCaseTest, ShowsThePlacementAndCountdownUntilItCloses) {
   EXPECT_EQ(watched, c.watched);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adverts, SimulatedAdCaseTest,
-    ::testing::Values(AdCase{"RewardedClosedEarly", true, 3, "15", false},
-                      AdCase{"RewardedWatchedToTheEnd", true, -1, "15", true},
-                      AdCase{"FullScreenClosedEarly", false, 1, "5", std::nullopt},
-                      AdCase{"FullScreenToTheEnd", false, -1, "5", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Adverts, SimulatedAdCaseTest,
+                         ::testing::Values(AdCase{"RewardedClosedEarly", true, 3, "15", false},
+                                           AdCase{"RewardedWatchedToTheEnd", true, -1, "15", true},
+                                           AdCase{"FullScreenClosedEarly", false, 1, "5", std::nullopt},
+                                           AdCase{"FullScreenToTheEnd", false, -1, "5", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The shipped game with the simulated back end: the panel of the permanent
 // scene counts down on real time while the game's time stands still, draws

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/SaveService.h"
-#include "support/TestFolder.h"
-#include "engine/core/Time.h"
-#include "game/publisher/PelnoFrameworkHandler.h"
 #include "PublisherTest.h"
+#include "engine/core/Time.h"
+#include "game/core/SaveService.h"
+#include "game/publisher/PelnoFrameworkHandler.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ using game::PelnoFrameworkHandler;
 
 class StartUpGateTest : public publisher_test::PublisherTest {
 protected:
-  StartUpGateTest() {
-    engine.scenes().SetBuildList({"publisher/PelnoMainScene.json", "publisher/FirstScene.json"});
-  }
+  StartUpGateTest() { engine.scenes().SetBuildList({"publisher/PelnoMainScene.json", "publisher/FirstScene.json"}); }
   PelnoFrameworkHandler* Boot() {
     engine.scenes().LoadScene("PelnoMainScene");
     RunFrames(1);

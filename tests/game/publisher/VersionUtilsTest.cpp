@@ -14,15 +14,24 @@ struct Case {
 
 TEST(VersionUtils, ComparesPieceByPieceAsIntegers) {
   const Case cases[] = {
-      {"1.2", "1.2.0", 0},        {"1.2.0", "1.2", 0},          {"1.10", "1.9", 1},
-      {"1.9", "1.10", -1},        {"", "1.0", 0},               {"1.0", "", 0},
-      {"2.0", "10.0", -1},        {"1.2.3", "1.2.4", -1},       {"1.2.4", "1.2.3", 1},
-      {"1.0_internal", "1.0", 0}, {"1.1_internal", "1.0", 1},   {"0.0.0", "1.0.0", -1},
-      {"1.0.0.1", "1.0", 1},      {"1.x", "1.0", 0},            {"007.1", "7.1", 0},
+      {"1.2", "1.2.0", 0},
+      {"1.2.0", "1.2", 0},
+      {"1.10", "1.9", 1},
+      {"1.9", "1.10", -1},
+      {"", "1.0", 0},
+      {"1.0", "", 0},
+      {"2.0", "10.0", -1},
+      {"1.2.3", "1.2.4", -1},
+      {"1.2.4", "1.2.3", 1},
+      {"1.0_internal", "1.0", 0},
+      {"1.1_internal", "1.0", 1},
+      {"0.0.0", "1.0.0", -1},
+      {"1.0.0.1", "1.0", 1},
+      {"1.x", "1.0", 0},
+      {"007.1", "7.1", 0},
       {"99999999999999999999", "1", -1}, // a piece out of range reads as 0
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(VersionUtils::CompareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+  for (const auto& c : cases) EXPECT_EQ(VersionUtils::CompareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
 
 TEST(VersionUtils, IsAntisymmetric) {

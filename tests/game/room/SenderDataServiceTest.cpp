@@ -20,8 +20,8 @@ protected:
   SenderDataServiceTest() {
     eng::Log::SetConsoleEnabled(false);
     service = Make("Senders")->AddComponent<game::SenderDataService>();
-    service->senderData = eng::AssetRef<game::SenderData>(
-        engine.assets().Load<game::SenderData>("game/senders/Senders.json"));
+    service->senderData =
+        eng::AssetRef<game::SenderData>(engine.assets().Load<game::SenderData>("game/senders/Senders.json"));
   }
   game::SenderDataService* service = nullptr;
 };
@@ -86,7 +86,8 @@ protected:
     eng::Random::InitState(12345);
     service = engine.scenes().CreateScene("Senders")->CreateObject("Senders")->AddComponent<game::SenderDataService>();
     log.Clear(); // only the loading of the senders is of interest, not the missing save service
-    service->senderData = eng::AssetRef<game::SenderData>(engine.assets().Load<game::SenderData>("senders/SenderData.json"));
+    service->senderData =
+        eng::AssetRef<game::SenderData>(engine.assets().Load<game::SenderData>("senders/SenderData.json"));
   }
 
   // Width and height from a content picture's PNG header; {0, 0} when missing or no PNG.

@@ -47,25 +47,19 @@ TEST_P(ConvertTest, InvariantText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ConvertTest,
-    ::testing::Values(Conversion{ParamType::Boolean, "True", ParamValue(true)},
-                      Conversion{ParamType::Boolean, "TRUE", ParamValue(true)},
-                      Conversion{ParamType::Boolean, "false", ParamValue(false)},
-                      Conversion{ParamType::Boolean, "1", std::nullopt},
-                      Conversion{ParamType::Boolean, "0", std::nullopt},
-                      Conversion{ParamType::Boolean, "", std::nullopt},
-                      Conversion{ParamType::Single, "0.5", ParamValue(0.5f)},
-                      Conversion{ParamType::Single, "-2", ParamValue(-2.0f)},
-                      Conversion{ParamType::Single, "0,5", std::nullopt},
-                      Conversion{ParamType::Single, "nan", std::nullopt},
-                      Conversion{ParamType::Single, "1e40", std::nullopt}, // beyond a float
-                      Conversion{ParamType::Single, "", std::nullopt},
-                      Conversion{ParamType::Double, "0.25", ParamValue(0.25)},
-                      Conversion{ParamType::Double, "1,5", std::nullopt},
-                      Conversion{ParamType::Int32, "7", ParamValue(7)},
-                      Conversion{ParamType::Int32, "7.5", std::nullopt},
-                      Conversion{ParamType::Int32, "99999999999", std::nullopt},
-                      Conversion{ParamType::String, "", ParamValue(std::string())},
-                      Conversion{ParamType::String, " as is ", ParamValue(std::string(" as is "))}));
+    ::testing::Values(
+        Conversion{ParamType::Boolean, "True", ParamValue(true)},
+        Conversion{ParamType::Boolean, "TRUE", ParamValue(true)},
+        Conversion{ParamType::Boolean, "false", ParamValue(false)}, Conversion{ParamType::Boolean, "1", std::nullopt},
+        Conversion{ParamType::Boolean, "0", std::nullopt}, Conversion{ParamType::Boolean, "", std::nullopt},
+        Conversion{ParamType::Single, "0.5", ParamValue(0.5f)}, Conversion{ParamType::Single, "-2", ParamValue(-2.0f)},
+        Conversion{ParamType::Single, "0,5", std::nullopt}, Conversion{ParamType::Single, "nan", std::nullopt},
+        Conversion{ParamType::Single, "1e40", std::nullopt}, // beyond a float
+        Conversion{ParamType::Single, "", std::nullopt}, Conversion{ParamType::Double, "0.25", ParamValue(0.25)},
+        Conversion{ParamType::Double, "1,5", std::nullopt}, Conversion{ParamType::Int32, "7", ParamValue(7)},
+        Conversion{ParamType::Int32, "7.5", std::nullopt}, Conversion{ParamType::Int32, "99999999999", std::nullopt},
+        Conversion{ParamType::String, "", ParamValue(std::string())},
+        Conversion{ParamType::String, " as is ", ParamValue(std::string(" as is "))}));
 
 // ---- Binding ---------------------------------------------------------------------
 
@@ -98,12 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
                  P("flag", "Boolean", "TRUE")},
                 {ParamValue(true), ParamValue(std::string("hi")), ParamValue(2), ParamValue(0.125)},
                 {}},
-        Binding{"DecimalComma", "SetHappiness", {P("amount", "Single", "0,5")}, {}, {"parameter 'amount': '0,5' is not a Single"}},
-        Binding{"BooleanOne",
-                "TestAllTypes",
-                {P("flag", "Boolean", "1"), P("label", "String", ""), P("count", "Int32", "1"), P("ratio", "Double", "1")},
-                {ParamValue(std::string()), ParamValue(1), ParamValue(1.0)},
-                {"parameter 'flag': '1' is not a Boolean"}},
+        Binding{"DecimalComma",
+                "SetHappiness",
+                {P("amount", "Single", "0,5")},
+                {},
+                {"parameter 'amount': '0,5' is not a Single"}},
+        Binding{
+            "BooleanOne",
+            "TestAllTypes",
+            {P("flag", "Boolean", "1"), P("label", "String", ""), P("count", "Int32", "1"), P("ratio", "Double", "1")},
+            {ParamValue(std::string()), ParamValue(1), ParamValue(1.0)},
+            {"parameter 'flag': '1' is not a Boolean"}},
         // The first of two equal parameters binds; the second is one too many.
         Binding{"Duplicate",
                 "AddHappiness",
@@ -111,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {ParamValue(0.1f)},
                 {"2 parameters given, the command declares 1"}},
         Binding{"Missing", "AddHappiness", {}, {}, {"parameter 'amount' (Single) is missing"}},
-        Binding{"WrongTag", "AddHappiness", {P("amount", "Double", "0.1")}, {}, {"parameter 'amount' (Single) is missing"}},
+        Binding{
+            "WrongTag", "AddHappiness", {P("amount", "Double", "0.1")}, {}, {"parameter 'amount' (Single) is missing"}},
         Binding{"NoParameters", "ResetSpecificComments", {}, {}, {}},
         Binding{"UnknownCommand", "AddHapiness", {P("amount", "Single", "0.1")}, {}, {"unknown command 'AddHapiness'"}},
         Binding{"CaseSensitiveName", "addhappiness", {}, {}, {"unknown command 'addhappiness'"}}),
@@ -139,14 +139,15 @@ TEST(Authoring, UpdateAllParamsRebuildsWithDefaults) {
 }
 
 TEST(Authoring, GetAllParametersKeepsMatchingValuesOnly) {
-  ResultFunction fn{"TestAllTypes",
-                    {P("count", "Int32", "9"), P("flag", "String", "x"), P("stale", "Single", "1"),
-                     P("count", "Int32", "8")}};
+  ResultFunction fn{
+      "TestAllTypes",
+      {P("count", "Int32", "9"), P("flag", "String", "x"), P("stale", "Single", "1"), P("count", "Int32", "8")}};
   fn.GetAllParameters();
   std::vector<std::pair<std::string, std::string>> got;
   for (const auto& p : fn.parameters) got.push_back({p.parameterName + ":" + p.description, p.value});
-  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                     {"count:Int32", "9"}, {"flag:Boolean", ""}, {"label:String", "none"}, {"ratio:Double", ""}}));
+  EXPECT_EQ(got,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"count:Int32", "9"}, {"flag:Boolean", ""}, {"label:String", "none"}, {"ratio:Double", ""}}));
   EXPECT_TRUE(fn.Bind().errors.size() == 2u); // the fresh flag and ratio are still empty
 }
 

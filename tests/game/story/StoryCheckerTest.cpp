@@ -66,8 +66,9 @@ TEST_F(StoryCheckerTest, ShippedContentIsClean) {
 
 TEST_F(StoryCheckerTest, MisspelledCommandNamesFileStoryEventAndCommand) {
   Replace("stories/power_cut.json", "\"AddHappiness\"", "\"AddHapiness\"");
-  EXPECT_EQ(Check(), std::vector<std::string>{File("stories/power_cut.json") +
-                                              ": error: story 'power_cut' event 'blackout': unknown command 'AddHapiness'"});
+  EXPECT_EQ(Check(),
+            std::vector<std::string>{File("stories/power_cut.json") +
+                                     ": error: story 'power_cut' event 'blackout': unknown command 'AddHapiness'"});
   EXPECT_TRUE(game::StoryChecker::HasErrors(issues));
 }
 
@@ -133,8 +134,8 @@ TEST_F(StoryCheckerTest, WarnsOfARecursiveDialogOnlyAVideoCanEnd) {
 })");
   EXPECT_EQ(Check(), std::vector<std::string>{}) << "a warning, not an error";
   const std::string expected = File("stories/trap.json") +
-                               ": warning: story 'trap' event 'door': recursive dialog ends only through a rewarded "
-                               "answer; a player who declines the video is stuck";
+      ": warning: story 'trap' event 'door': recursive dialog ends only through a rewarded "
+      "answer; a player who declines the video is stuck";
   EXPECT_TRUE(std::any_of(issues.begin(), issues.end(), [&](const auto& i) { return i.Line() == expected; }));
 }
 
@@ -144,14 +145,15 @@ TEST_F(StoryCheckerTest, FixRefreshesParametersAndFillsBlankIds) {
           R"([ { "parameterName": "percentage", "description": "Single", "value": "20" } ])",
           R"([ { "parameterName": "percentage", "description": "Single", "value": "20" },
                { "parameterName": "old", "description": "Int32", "value": "1" } ])");
-  Replace("stories/first_stream.json", R"([ { "parameterName": "duration", "description": "Single", "value": "1.5" } ])",
-          "[]");
+  Replace("stories/first_stream.json",
+          R"([ { "parameterName": "duration", "description": "Single", "value": "1.5" } ])", "[]");
   Replace("stories/first_stream.json", R"("dialogID": "first_stream_intro",)", "");
   EXPECT_FALSE(Check().empty());
 
-  EXPECT_EQ(Check(/*fix=*/true), std::vector<std::string>{"" + File("stories/first_stream.json") +
-                                                          ": error: story 'first_stream' event 'warm_up': command "
-                                                          "'WaitWhile': parameter 'duration': '' is not a Single"});
+  EXPECT_EQ(Check(/*fix=*/true),
+            std::vector<std::string>{"" + File("stories/first_stream.json") +
+                                     ": error: story 'first_stream' event 'warm_up': command "
+                                     "'WaitWhile': parameter 'duration': '' is not a Single"});
   const std::string fixed = Read("stories/first_stream.json");
   EXPECT_NE(fixed.find(R"("storyID": "first_stream")"), std::string::npos);
   EXPECT_NE(fixed.find(R"("dialogID": "intro")"), std::string::npos);
@@ -177,7 +179,8 @@ TEST_F(StoryCheckerTest, MalformedValuesAreReportedNotFatal) {
   Check(/*fix=*/true);
   EXPECT_TRUE(game::StoryChecker::HasErrors(issues));
   auto has = [&](const std::string& part) {
-    return std::any_of(issues.begin(), issues.end(), [&](const auto& i) { return i.Line().find(part) != std::string::npos; });
+    return std::any_of(issues.begin(), issues.end(),
+                       [&](const auto& i) { return i.Line().find(part) != std::string::npos; });
   };
   EXPECT_TRUE(has("story 'odd' event 'a': "));
   EXPECT_TRUE(has("story 'odd' event 'b': next action 'b' has an unknown status 9"));
@@ -187,8 +190,9 @@ TEST_F(StoryCheckerTest, MalformedValuesAreReportedNotFatal) {
 
 TEST_F(StoryCheckerTest, SetupNamingAMissingStory) {
   Replace("story_setups/default.json", "stories/power_cut.json", "stories/power_out.json");
-  EXPECT_EQ(Check(), std::vector<std::string>{File("story_setups/default.json") +
-                                              ": error: story setup 'default': no story file 'stories/power_out.json'"});
+  EXPECT_EQ(Check(),
+            std::vector<std::string>{File("story_setups/default.json") +
+                                     ": error: story setup 'default': no story file 'stories/power_out.json'"});
 }
 
 TEST_F(StoryCheckerTest, GraphHasEventsAndLabelledNextActions) {

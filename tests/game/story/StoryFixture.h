@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TestFolder.h"
 #include "game/core/DataService.h"
 #include "game/core/GameService.h"
 #include "game/core/Pelno.h"
@@ -26,6 +25,7 @@
 #include "game/story/ResultActionCall.h"
 #include "game/stream/LSService.h"
 #include "support/EngineTest.h"
+#include "support/TestFolder.h"
 
 namespace story_tests {
 
@@ -33,14 +33,16 @@ namespace story_tests {
 // generator), with a content folder of the test's choice.
 class StoryFixture : public ::testing::Test {
 protected:
-  explicit StoryFixture(const char* contentRoot = STREAMER_TEST_DATA_DIR) : engine(testing_support::TestConfig(contentRoot)) {
+  explicit StoryFixture(const char* contentRoot = STREAMER_TEST_DATA_DIR)
+      : engine(testing_support::TestConfig(contentRoot)) {
     eng::Random::InitState(12345);
     scene = engine.scenes().CreateScene("TestScene");
     dataDir = testing_support::FreshTestFolder("streamer_story_");
     game::SaveService::SetDataFolder(dataDir.string());
     eng::Log::SetConsoleEnabled(false);
-    const char* settings = engine.assets().Exists("game/resources/PelnoSettings.json") ? "game/resources/PelnoSettings.json"
-                                                                                       : game::Pelno::kSettingsPath;
+    const char* settings = engine.assets().Exists("game/resources/PelnoSettings.json")
+        ? "game/resources/PelnoSettings.json"
+        : game::Pelno::kSettingsPath;
     game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>(settings));
     game::PelnoFramework::Reset();
     ads = std::make_shared<game::ScriptedAdBackend>();
@@ -95,7 +97,8 @@ protected:
     std::size_t next = 0;
     for (int frame = 0; frame < static_cast<int>(maxSeconds * 60); ++frame) {
       if (presenter->levelCompleteCount + presenter->levelFailCount > 0) break;
-      if (presenter->OpenDialog() && next < answers.size() && presenter->Choose(static_cast<std::size_t>(answers[next])))
+      if (presenter->OpenDialog() && next < answers.size() &&
+          presenter->Choose(static_cast<std::size_t>(answers[next])))
         ++next;
       RunFrames(1);
     }

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 
 #include "StoryFixture.h"
-#include "engine/core/Time.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/story/DialogEvent.h"
 #include "game/story/DialogPopupLogic.h"
 
@@ -163,8 +163,9 @@ TEST_F(StoryFlow, FailingCommandIsReportedAndHoldsTheStory) {
   presenter->autoCloseResults = true;
   events->StartStory();
   RunFor(5);
-  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "Story 'broken_command' event 'start': command 'AddHapiness' failed: "
-                                            "unknown command 'AddHapiness'"));
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error,
+                      "Story 'broken_command' event 'start': command 'AddHapiness' failed: "
+                      "unknown command 'AddHapiness'"));
   EXPECT_FLOAT_EQ(StreamData().watcherPleasure(), 0.4f); // the other command ran
   EXPECT_TRUE(events->hasActiveEvent());
   EXPECT_TRUE(presenter->transcript.empty());
@@ -250,8 +251,9 @@ protected:
   void Switch(bool on) {
     auto& s = game::PelnoFramework::MutableSettings();
     const std::string p = GetParam().placement;
-    (p == "dialog_interstitial" ? s.hasAdOnDialogEvent : p == "action_interstitial" ? s.hasAdOnActionEvent
-                                                                                    : s.hasAdOnResultEvent) = on;
+    (p == "dialog_interstitial"       ? s.hasAdOnDialogEvent
+         : p == "action_interstitial" ? s.hasAdOnActionEvent
+                                      : s.hasAdOnResultEvent) = on;
   }
   void Raise() {
     auto story = Story(GetParam().file);
@@ -267,7 +269,8 @@ TEST_P(AdvertGate, OnHandlesTheEventOnlyWhenTheAdvertCloses) {
   events->OnEventFired.Subscribe([&](game::ScripableObjectEvent&) { ++fired; });
   Raise();
   EXPECT_EQ(fired, 0);
-  EXPECT_EQ(ads->Placements(game::ScriptedAdBackend::Kind::Interstitial), std::vector<std::string>{GetParam().placement});
+  EXPECT_EQ(ads->Placements(game::ScriptedAdBackend::Kind::Interstitial),
+            std::vector<std::string>{GetParam().placement});
   ads->CompleteInterstitial();
   EXPECT_EQ(fired, 1);
   EXPECT_TRUE(log.Has(eng::LogLevel::Info, GetParam().placement));

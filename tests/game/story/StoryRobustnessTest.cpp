@@ -29,8 +29,8 @@ Ordered Damaged(const Ordered& original, std::uint32_t seed) {
   std::vector<Ordered*> values;
   Collect(copy, values);
   Ordered* target = values[static_cast<std::size_t>(eng::Random::Range(1, static_cast<int>(values.size())))];
-  static const Ordered kinds[] = {nullptr, 7, -1, 0.5, true, "", "nowhere", Ordered::array(), Ordered::object(),
-                                  Ordered::array({1, "x"})};
+  static const Ordered kinds[] = {
+      nullptr, 7, -1, 0.5, true, "", "nowhere", Ordered::array(), Ordered::object(), Ordered::array({1, "x"})};
   if (target->is_structured() && !target->empty() && eng::Random::Range(0, 2) == 0) {
     if (target->is_array()) target->erase(0);
     else target->erase(target->begin());

@@ -14,7 +14,9 @@ namespace {
 
 class CommentDataTest : public StreamFixture {
 protected:
-  std::shared_ptr<const game::CommentData> Data(const char* path) { return engine.assets().Load<game::CommentData>(path); }
+  std::shared_ptr<const game::CommentData> Data(const char* path) {
+    return engine.assets().Load<game::CommentData>(path);
+  }
 };
 
 TEST_F(CommentDataTest, BothGroupsAtABorderAreEquallyLikely) {
@@ -95,7 +97,8 @@ TEST_F(ChatTest, ASpawnAppendsANamedLineByRate) {
 }
 
 TEST_F(ChatTest, ScriptedCommentsAtTheirRateThenNoneAfterAReset) {
-  auto specific = engine.assets().Load<game::SpecificCommentsData>("stream/Specific.json")->CloneAs<game::SpecificCommentsData>();
+  auto specific =
+      engine.assets().Load<game::SpecificCommentsData>("stream/Specific.json")->CloneAs<game::SpecificCommentsData>();
   specific->SetEffectRate(0.3f);
   stream->SetSpecificComments(specific);
   EXPECT_FLOAT_EQ(chat->spEffectRate, 0.3f);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/story/StoryFixture.h"
-#include "game/stream/LiveStreamData.h"
 #include "game/stream/LSService.h"
+#include "game/stream/LiveStreamData.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ TEST_P(ClampTest, HappinessAndPleasureStayInZeroToOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ClampTest,
-                         ::testing::Values(Clamp{-0.2f, 0}, Clamp{3, 1}, Clamp{0.25f, 0.25f}, Clamp{1, 1}, Clamp{0, 0}));
+                         ::testing::Values(Clamp{-0.2f, 0}, Clamp{3, 1}, Clamp{0.25f, 0.25f}, Clamp{1, 1},
+                                           Clamp{0, 0}));
 
 TEST(LiveStreamDataTest, WatcherCountRaisesOnlyOnChange) {
   game::LiveStreamData data;

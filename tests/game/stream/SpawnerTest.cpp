@@ -13,7 +13,7 @@ struct Pacing {
   double eachCount;
   float increaseRate;
   double watchers;
-  float boostRate; // 0 = not boosted
+  float boostRate;         // 0 = not boosted
   float reduction, lo, hi; // the sum of steps stops once every draw is below the clamp
 };
 
@@ -36,17 +36,16 @@ TEST_P(PacingTest, PauseStaysInItsRange) {
   EXPECT_NEAR(seenHi, p.hi, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, PacingTest,
-    ::testing::Values(Pacing{"NoWatchers", 3, 5, 100, 0.5f, 0, 0, 0, 3, 5},
-                      Pacing{"ThreeSteps", 3, 5, 100, 0.5f, 250, 0, 1.5f, 1.5f, 3.5f},
-                      Pacing{"OneStepForAFew", 3, 5, 100, 0.5f, 1, 0, 0.5f, 2.5f, 4.5f},
-                      Pacing{"CrowdClampsLow", 3, 5, 100, 0.5f, 10000, 0, 5.5f, 0.8f, 0.8f},
-                      Pacing{"BoostedCrowdStillLow", 3, 5, 100, 0.5f, 10000, 2, 5.5f, 0.8f, 0.8f},
-                      Pacing{"LongPauseClampsHigh", 30, 30, 100, 0.5f, 0, 0, 0, 20, 20},
-                      Pacing{"BoostHalves", 3, 5, 100, 0.5f, 0, 2, 0, 1.5f, 2.5f},
-                      Pacing{"HugeCrowdStaysCheap", 3, 5, 1, 0.5f, 1e12, 0, 5.5f, 0.8f, 0.8f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Examples, PacingTest,
+                         ::testing::Values(Pacing{"NoWatchers", 3, 5, 100, 0.5f, 0, 0, 0, 3, 5},
+                                           Pacing{"ThreeSteps", 3, 5, 100, 0.5f, 250, 0, 1.5f, 1.5f, 3.5f},
+                                           Pacing{"OneStepForAFew", 3, 5, 100, 0.5f, 1, 0, 0.5f, 2.5f, 4.5f},
+                                           Pacing{"CrowdClampsLow", 3, 5, 100, 0.5f, 10000, 0, 5.5f, 0.8f, 0.8f},
+                                           Pacing{"BoostedCrowdStillLow", 3, 5, 100, 0.5f, 10000, 2, 5.5f, 0.8f, 0.8f},
+                                           Pacing{"LongPauseClampsHigh", 30, 30, 100, 0.5f, 0, 0, 0, 20, 20},
+                                           Pacing{"BoostHalves", 3, 5, 100, 0.5f, 0, 2, 0, 1.5f, 2.5f},
+                                           Pacing{"HugeCrowdStaysCheap", 3, 5, 1, 0.5f, 1e12, 0, 5.5f, 0.8f, 0.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class SpawnCycleTest : public StreamFixture {};
 

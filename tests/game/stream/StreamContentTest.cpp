@@ -18,7 +18,9 @@ namespace {
 
 class StreamContentTest : public ::testing::Test {
 protected:
-  StreamContentTest() : engine(testing_support::TestConfig(STREAMER_SOURCE_DIR "/content")) { eng::Random::InitState(7); }
+  StreamContentTest() : engine(testing_support::TestConfig(STREAMER_SOURCE_DIR "/content")) {
+    eng::Random::InitState(7);
+  }
 
   // The ranges, sorted, leave no gap in 0..1.
   static void ExpectCovers(std::vector<std::pair<float, float>> ranges, const char* what) {

@@ -84,11 +84,10 @@ TEST_F(BasePanelTest, AppearAndDisappearRunHooksThenCallbacksInOrder) {
   EXPECT_FALSE(panel->Canvas()->enabled());
 
   EXPECT_EQ(panel->journal,
-            (std::vector<std::string>{"PreAppear", "OnPreAppear", "AppearStarted", "OnAppearStarted",
-                                      "AppearCompleted", "OnAppearCompleted", "OnPostAppear", "PostAppear",
-                                      "PreDisappear", "OnPreDisappear", "DisappearStarted", "OnDisappearStarted",
-                                      "DisappearCompleted", "OnDisappearCompleted", "OnPostDisappear",
-                                      "PostDisappear"}));
+            (std::vector<std::string>{"PreAppear", "OnPreAppear", "AppearStarted", "OnAppearStarted", "AppearCompleted",
+                                      "OnAppearCompleted", "OnPostAppear", "PostAppear", "PreDisappear",
+                                      "OnPreDisappear", "DisappearStarted", "OnDisappearStarted", "DisappearCompleted",
+                                      "OnDisappearCompleted", "OnPostDisappear", "PostDisappear"}));
 }
 
 TEST_F(BasePanelTest, StartedAndCompletedCallbacksAreOneShot) {
@@ -193,13 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
                      1.0},
         DurationCase{"MoveDefaultSet",
                      [](eng::SceneObject& o) { o.AddComponent<game::MovePanelExtension>()->useDefaultSettings = true; },
-                     {}, 0.35},
+                     {},
+                     0.35},
         DurationCase{"MoveExplicit", [](eng::SceneObject& o) { o.AddComponent<game::MovePanelExtension>(); }, 0.5f,
                      0.5},
         DurationCase{"ScaleExplicit", [](eng::SceneObject& o) { o.AddComponent<game::ScalePanelExtension>(); }, 0.8f,
                      0.8},
-        DurationCase{"SizeExplicit", [](eng::SceneObject& o) { o.AddComponent<game::RectSizePanelExtension>(); },
-                     0.6f, 0.6},
+        DurationCase{"SizeExplicit", [](eng::SceneObject& o) { o.AddComponent<game::RectSizePanelExtension>(); }, 0.6f,
+                     0.6},
         DurationCase{"MaskFadeIgnoresExplicit", AddMaskFade, 3.0f, 0.55}),
     [](const auto& info) { return std::string(info.param.name); });
 

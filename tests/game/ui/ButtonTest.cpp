@@ -35,7 +35,8 @@ protected:
     sounds = services->AddComponent<game::SoundService>();
     services->AddComponent<game::MusicService>();
     data = services->AddComponent<game::DataService>();
-    for (const char* name : {"ButtonTap", "ButtonInactive", "ButtonDown", "ButtonUp", "ButtonEnabled", "ButtonDisabled"}) {
+    for (const char* name :
+         {"ButtonTap", "ButtonInactive", "ButtonDown", "ButtonUp", "ButtonEnabled", "ButtonDisabled"}) {
       eng::SceneObject* o = Make(name);
       o->SetActive(false);
       o->AddComponent<eng::AudioSource>();
@@ -49,7 +50,8 @@ protected:
   // The names of the sounds playing now; then silence for the next check.
   std::vector<std::string> Heard() {
     std::vector<std::string> names;
-    for (const char* name : {"ButtonTap", "ButtonInactive", "ButtonDown", "ButtonUp", "ButtonEnabled", "ButtonDisabled"})
+    for (const char* name :
+         {"ButtonTap", "ButtonInactive", "ButtonDown", "ButtonUp", "ButtonEnabled", "ButtonDisabled"})
       if (auto* s = sounds->Has(name) ? sounds->Get(name) : nullptr; s && s->AudioSource()->isPlaying())
         names.push_back(name);
     sounds->StopAll();
@@ -75,7 +77,7 @@ struct TapCase {
   std::string description;
   std::vector<std::string> sounds; // press, release, click
   eng::HapticType haptic;
-  const char* logLine;             // null: nothing logged
+  const char* logLine; // null: nothing logged
 };
 
 class ButtonTapTest : public ButtonTest, public ::testing::WithParamInterface<TapCase> {};
@@ -110,15 +112,26 @@ TEST_P(ButtonTapTest, TapPlaysSoundAndHapticAndRaisesEventsByInteractability) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, ButtonTapTest,
-    ::testing::Values(TapCase{"Interactable", true, "", {"ButtonDown", "ButtonUp", "ButtonTap"},
-                              eng::HapticType::Selection, "Button DefaultButton"},
-                      TapCase{"Described", true, "Play", {"ButtonDown", "ButtonUp", "ButtonTap"},
-                              eng::HapticType::Selection, "Button Play"},
-                      TapCase{"NotInteractable", false, "Play", {"ButtonDown", "ButtonUp", "ButtonInactive"},
-                              eng::HapticType::Warning, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTapTest,
+                         ::testing::Values(TapCase{"Interactable",
+                                                   true,
+                                                   "",
+                                                   {"ButtonDown", "ButtonUp", "ButtonTap"},
+                                                   eng::HapticType::Selection,
+                                                   "Button DefaultButton"},
+                                           TapCase{"Described",
+                                                   true,
+                                                   "Play",
+                                                   {"ButtonDown", "ButtonUp", "ButtonTap"},
+                                                   eng::HapticType::Selection,
+                                                   "Button Play"},
+                                           TapCase{"NotInteractable",
+                                                   false,
+                                                   "Play",
+                                                   {"ButtonDown", "ButtonUp", "ButtonInactive"},
+                                                   eng::HapticType::Warning,
+                                                   nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonTest, SwitchedOffSoundsAreSkippedAndMissingOnesReported) {
   auto* button = MakeButton<game::DefaultButton>();

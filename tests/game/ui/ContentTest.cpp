@@ -14,16 +14,16 @@
 #include "game/core/Pelno.h"
 #include "game/core/SaveService.h"
 #include "game/core/SceneService.h"
+#include "game/levels/LevelService.h"
 #include "game/publisher/PelnoFramework.h"
 #include "game/room/SenderDataService.h"
 #include "game/stream/GoLiveButtonHandler.h"
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/GamePlayMenu.h"
-#include "game/levels/LevelService.h"
-#include "game/ui/LevelCompletePopup.h"
-#include "game/ui/PopupService.h"
 #include "game/ui/HomeMenu.h"
+#include "game/ui/LevelCompletePopup.h"
 #include "game/ui/MenuService.h"
+#include "game/ui/PopupService.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
     eng::Random::InitState(12345);
     eng::Log::SetConsoleEnabled(false);
     dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("streamer_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("streamer_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     game::SaveService::SetDataFolder(dataDir.string());
@@ -82,7 +82,8 @@ TEST_F(ContentTest, EveryUiTemplateAndAudioSetBuildsWithoutErrors) {
       ASSERT_TRUE(original) << path;
       EXPECT_TRUE(eng::Instantiate(*original, nullptr)) << path;
       EXPECT_EQ(Errors(), 0) << path;
-      for (const auto& line : log.Lines()) if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
+      for (const auto& line : log.Lines())
+        if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
       log.Clear();
     }
   }

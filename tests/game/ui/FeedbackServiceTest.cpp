@@ -16,7 +16,8 @@ protected:
   FeedbackServiceTest() {
     ui->SetActive(false);
     feedbacks = ui->AddComponent<game::FeedbackService>();
-    for (const char* path : {"ui/game/TextFeedback.json", "ui/game/ColoredTextFeedback.json", "ui/game/EmojiFeedback.json"})
+    for (const char* path :
+         {"ui/game/TextFeedback.json", "ui/game/ColoredTextFeedback.json", "ui/game/EmojiFeedback.json"})
       feedbacks->feedbackTemplates.emplace_back(path, engine.assets().LoadTemplate(path));
     ui->SetActive(true);
   }
@@ -56,8 +57,8 @@ TEST_F(FeedbackServiceTest, WithoutFadeItStaysOpaqueStraightensAndShrinks) {
 }
 
 TEST_F(FeedbackServiceTest, EmojiWithoutAMatchingEntryShowsNoSprite) {
-  for (auto [type, sprite] : {std::pair(game::EmojiType::NerdFace, "ui/emoji/Nerd.png"),
-                              std::pair(game::EmojiType::CryingFace, "")}) {
+  for (auto [type, sprite] :
+       {std::pair(game::EmojiType::NerdFace, "ui/emoji/Nerd.png"), std::pair(game::EmojiType::CryingFace, "")}) {
     auto* feedback = feedbacks->Create<game::EmojiFeedback>();
     feedback->image->SetSprite("old.png");
     feedback->SetEmoji(type);

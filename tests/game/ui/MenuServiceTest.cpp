@@ -88,7 +88,7 @@ TEST_F(MenuServiceTest, LookupsByTypeAndHideAll) {
   auto* playing = MakeMenu<PlayingMenu>(game::GameState::Playing);
   RunFrames(1);
   EXPECT_EQ(menus->Get<PlayingMenu>(), playing);
-  EXPECT_EQ(menus->Get<CountingMenu>(), playing); // the last live one that is a CountingMenu
+  EXPECT_EQ(menus->Get<CountingMenu>(), playing);                 // the last live one that is a CountingMenu
   EXPECT_EQ(game::MenuService::Get<CountingMenu>(*ready), ready); // exactly the target's type
   EXPECT_EQ(menus->Get<game::PauseMenu>(), nullptr);
   menus->Hide<game::PauseMenu>();
@@ -120,7 +120,7 @@ TEST_F(MenuServiceTest, FirstRunShowsCharacterSelectionThenHomeAndLaterRunsSkipI
   auto [selection, male] = makeSelection();
   RunFor(0.5);
   EXPECT_EQ(menus->CurrentMenu(), selection); // shown after the home menu asked for itself
-  EXPECT_TRUE(selection->IsVisible()); // drawn over the home menu, which asked in the same frame
+  EXPECT_TRUE(selection->IsVisible());        // drawn over the home menu, which asked in the same frame
 
   male->Click();
   RunFor(0.5);

@@ -17,8 +17,8 @@ protected:
   TutorialServiceTest() {
     ui->SetActive(false);
     tutorials = ui->AddComponent<game::TutorialService>();
-    for (const char* path : {"ui/game/TapHandTutorial.json", "ui/game/SlideHandTutorial.json",
-                             "ui/game/TapAndHoldHandTutorial.json"})
+    for (const char* path :
+         {"ui/game/TapHandTutorial.json", "ui/game/SlideHandTutorial.json", "ui/game/TapAndHoldHandTutorial.json"})
       tutorials->handTutorialTemplates.emplace_back(path, engine.assets().LoadTemplate(path));
     ui->SetActive(true);
   }

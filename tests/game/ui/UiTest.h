@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "support/TestFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +15,7 @@
 #include "game/core/SaveService.h"
 #include "game/ui/PanelService.h"
 #include "support/EngineTest.h"
+#include "support/TestFolder.h"
 
 namespace game_tests {
 

@@ -11,7 +11,8 @@ using gl_test::Rgba;
 class CanvasCacheTest : public gl_test::GlTest {
 protected:
   CanvasCacheTest() {
-    if (started) renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&canvas); });
+    if (started)
+      renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&canvas); });
   }
   void SetUp() override { ASSERT_TRUE(started) << "no GL context under the offscreen driver"; }
 

@@ -8,13 +8,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "GlLeakSuppressions.h"
+#include "GlTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/RunWindowed.h"
 #include "engine/render/model/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
-#include "GlLeakSuppressions.h"
-#include "GlTestSupport.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ Shot RenderDemo(const std::string& png, int frames) {
 
 // Test processes may run side by side: each writes its own files.
 std::string ShotPath(const char* name) {
-  return (std::filesystem::path(testing::TempDir()) / (std::string(name) + "-" + std::to_string(getpid()) + ".png")).string();
+  return (std::filesystem::path(testing::TempDir()) / (std::string(name) + "-" + std::to_string(getpid()) + ".png"))
+      .string();
 }
 
 // The screen rectangle of the first text item containing `text`.

@@ -19,8 +19,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace gl_test {
 inline const bool kDriversKeptLoaded = [] {
-  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libglapi.so.0",
-                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+  for (const char* lib :
+       {"libEGL.so.1", "libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
     dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE); // missing ones are simply not kept
   return true;
 }();

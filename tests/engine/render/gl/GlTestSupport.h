@@ -1,8 +1,8 @@
 #pragma once
 // A window with a GL ES context and a started renderer on a fresh engine,
 // for drawing tests under SDL_VIDEODRIVER=offscreen (no display needed).
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,7 +31,8 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
   Rgba At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
   }
   // Pixels inside [x0, x1) x [y0, y1) that satisfy `test`.

@@ -1,12 +1,12 @@
 // The renderer on hand-built scenes and draw lists: UI quads, clipping,
 // alpha, pictures, rich text, render textures, lit meshes, overlay cameras,
 // quality levels and particles.
+#include "GlTestSupport.h"
 #include "engine/camera/Camera.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/model/Light.h"
 #include "engine/render/model/MeshRenderer.h"
 #include "engine/render/model/Platform.h"
-#include "GlTestSupport.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ using gl_test::Rgba;
 class RendererTest : public gl_test::GlTest, public ::testing::WithParamInterface<bool> {
 protected:
   RendererTest() : GlTest(STREAMER_TEST_DATA_DIR, Options(GetParam())) {
-    if (started) renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&canvas); });
+    if (started)
+      renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&canvas); });
   }
   void SetUp() override {
     ASSERT_TRUE(started) << "no GL context under the offscreen driver";
@@ -140,7 +141,8 @@ TEST_P(RendererTest, RichTextColoursItsRuns) {
 TEST_P(RendererTest, RenderTextureShowsWhatItsCameraSees) {
   eng::Camera* portrait = MakeCamera("Portrait Camera", {0, 0, -5});
   portrait->backgroundColor = {0, 1, 0, 1};
-  portrait->targetTexture = eng::AssetRef<eng::RenderTexture>(engine.assets().Load<eng::RenderTexture>("render/Portrait.json"));
+  portrait->targetTexture =
+      eng::AssetRef<eng::RenderTexture>(engine.assets().Load<eng::RenderTexture>("render/Portrait.json"));
   ASSERT_TRUE(portrait->targetTexture);
   auto& image = Quad(0, 0, 540, 540, eng::Color::White());
   image.renderTexture = "Portrait";

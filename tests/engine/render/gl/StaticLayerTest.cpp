@@ -1,13 +1,13 @@
 // The kept picture of the still room: once the furniture has settled, each
 // frame starts from a copy of it and draws only what moves. It must look
 // exactly like the room drawn whole, and any change must show at once.
+#include "GlTestSupport.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/model/CharacterFigure.h"
 #include "engine/render/model/Light.h"
 #include "engine/render/model/MeshRenderer.h"
 #include "engine/render/model/MotionTracker.h"
 #include "engine/render/model/Platform.h"
-#include "GlTestSupport.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ protected:
     options.preferDesktopGl = desktopGl;
     return options;
   }
-  eng::MeshRenderer* Mesh(const char* name, eng::PrimitiveShape shape, glm::vec3 at, glm::vec3 scale, eng::Color color) {
+  eng::MeshRenderer* Mesh(const char* name, eng::PrimitiveShape shape, glm::vec3 at, glm::vec3 scale,
+                          eng::Color color) {
     auto* o = scene->CreateObject(name);
     o->transform().localPosition = at;
     o->transform().localScale = scale;

@@ -2,10 +2,10 @@
 // character, run caching and the atlas wipe when it fills.
 #include <fmt/format.h>
 
+#include "GlTestSupport.h"
 #include "engine/render/gl/TextRenderer.h"
 #include "engine/render/gl/TtfTextMeasurer.h"
 #include "engine/ui/TextLayout.h"
-#include "GlTestSupport.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ TEST(TtfTextMeasurerTest, AdvancesScaleWithSizeAndFollowTheScript) {
   eng::gl::TtfTextMeasurer m;
   const float latin = m.Advance(U'a', 40, false), cjk = m.Advance(U'直', 40, false), emoji = m.Advance(U'😀', 40, false);
   EXPECT_GT(latin, 10);
-  EXPECT_GT(cjk, latin);             // full-width characters are wider
-  EXPECT_NEAR(cjk, 40, 6);           // about one em
-  EXPECT_GT(emoji, 30);              // from the emoji font
+  EXPECT_GT(cjk, latin);   // full-width characters are wider
+  EXPECT_NEAR(cjk, 40, 6); // about one em
+  EXPECT_GT(emoji, 30);    // from the emoji font
   EXPECT_NEAR(m.Advance(U'a', 80, false), latin * 2, 1);
   EXPECT_GE(m.Advance(U'a', 40, true), latin);
   EXPECT_GT(m.LineHeight(40), 40);
