@@ -26,7 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Pelno.h"
-#include "game/room/SenderDataService.h"
+#include "game/senders/SenderDataService.h"
 #include "game/stream/CommentSpawner.h"
 #include "game/stream/EmojiSpawner.h"
 #include "game/stream/GiftSpawner.h"

@@ -1,24 +1,41 @@
 # One static library per engine or game module, built from every source file
 # in the module's folders; adding a file needs no edit here.
+#
+# A module sees only its own folders and those of its DEPS: each folder is
+# linked into <build>/include/<module>/ under its own path, and that is the
+# module's include directory, not the source root. An include that runs
+# against the layering ("game/ui/..." from game/core) therefore fails to
+# compile with "No such file or directory".
 function(streamer_module name)
   cmake_parse_arguments(M "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources)
+  set(include_root ${CMAKE_BINARY_DIR}/include/${name})
   foreach(dir IN LISTS M_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
     list(APPEND sources ${found})
+    get_filename_component(parent ${include_root}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT EXISTS ${include_root}/${dir})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${include_root}/${dir} SYMBOLIC)
+    endif()
   endforeach()
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${include_root})
     target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   else()
     # A module whose folders hold no sources yet stays a header-only target.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${include_root})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
+endfunction()
+
+# A game module is the folder game/<folder>, built as game_<folder>.
+function(streamer_game_module folder)
+  streamer_module(game_${folder} DIRS game/${folder} ${ARGN})
 endfunction()
 
 # Components and data assets register themselves from static initialisers in

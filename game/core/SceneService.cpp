@@ -5,9 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/pool/ObjectPool.h"
+#include "game/core/ILoadingScreen.h"
 #include "game/publisher/PelnoFramework.h"
-#include "game/ui/LoadingSpotlight.h"
-#include "game/ui/PanelService.h"
 
 namespace game {
 
@@ -21,10 +20,7 @@ template <class F> std::string FromSettings(F field) {
   return settings ? (settings->*field)() : std::string();
 }
 
-eng::Ref<LoadingSpotlight> LoadingPanel() {
-  auto* panels = Pelno::FindService<PanelService>();
-  return panels ? eng::Ref<LoadingSpotlight>(panels->Get<LoadingSpotlight>()) : nullptr;
-}
+ILoadingScreen* LoadingPanel() { return eng::FindObjectOfType<ILoadingScreen>(); }
 } // namespace
 
 // ---- settings --------------------------------------------------------------

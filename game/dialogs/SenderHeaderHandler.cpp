@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DataService.h"
 #include "game/core/Pelno.h"
-#include "game/room/CharacterDetails.h"
+#include "game/senders/CharacterDetails.h"
 
 namespace game {
 

@@ -22,10 +22,11 @@
 #include "game/levels/LevelSet.h"
 #include "game/levels/StoryChoice.h"
 #include "game/levels/StorySetup.h"
+#include "game/story/IStorySource.h"
 
 namespace game {
 
-class LevelService : public BaseService<LevelService>, public ILevelService {
+class LevelService : public BaseService<LevelService>, public ILevelService, public IStorySource {
 public:
   ENG_TYPE(LevelService)
   std::vector<eng::AssetRef<StorySetup>> storySets; ///< authored story setups
@@ -35,7 +36,7 @@ public:
   eng::Event<const ILevel*> OnLevelUnLoaded;
 
   ILevelController* CurrentLevelController() const { return currentLevelController_; }
-  const std::shared_ptr<const StoryData>& CurrentStory() const { return currentStory_; }
+  const std::shared_ptr<const StoryData>& CurrentStory() const override { return currentStory_; }
   const ILevel* CurrentLevel() const { return currentLevel_.get(); }
   bool IsLevelReady() const { return isLevelReady_; }
   const StorySetup* CurrentStorySetup();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "game/levels/StoryData.h"
+#include "game/story/StoryData.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "game/room/CharacterType.h"
+#include "game/senders/CharacterType.h"
 #include "game/story/Answer.h"
 #include "game/story/ScripableObjectEvent.h"
 #include "game/story/StoryEnums.h"
@@ -35,6 +35,7 @@ public:
   eng::Event<DialogEvent&, const Answer&> onAnswer;
 
   void HandleEvent() override;
+  const char* InterstitialPlacement() const override { return "dialog_interstitial"; }
   void VisitNextActions(const std::function<void(NextActionDetail&)>& fn) override;
 
 private:

@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "game/core/GameService.h"
-#include "game/levels/LevelService.h"
 #include "game/publisher/PelnoFramework.h"
-#include "game/room/SenderDataService.h"
+#include "game/senders/SenderDataService.h"
 #include "game/story/DialogEvent.h"
 #include "game/story/HeadlessStoryPresenter.h"
+#include "game/story/IStorySource.h"
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
+#include "game/story/StoryData.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void LSEventService::SetActiveEvent(std::shared_ptr<ScripableObjectEvent> value)
 }
 
 void LSEventService::StartStory() {
-  auto* levels = Pelno::GetService<LevelService>();
+  auto* levels = Pelno::GetService<IStorySource>();
   if (!levels || !levels->CurrentStory()) {
     eng::Log::Error("There is no current story to start!");
     return;
@@ -57,13 +58,8 @@ std::shared_ptr<ScripableObjectEvent> LSEventService::OnEvent(const ScripableObj
 
 void LSEventService::RaiseOnEvent(std::shared_ptr<ScripableObjectEvent> copy) {
   if (!copy) return;
-  const auto& settings = PelnoFramework::Settings();
-  const char* placement = nullptr;
-  if (dynamic_cast<DialogEvent*>(copy.get()) && settings.hasAdOnDialogEvent) placement = "dialog_interstitial";
-  else if (dynamic_cast<ResultActionEvent*>(copy.get()) && settings.hasAdOnActionEvent)
-    placement = "action_interstitial";
-  else if (dynamic_cast<ResultPopupEvent*>(copy.get()) && settings.hasAdOnResultEvent)
-    placement = "result_interstitial";
+  const char* placement = copy->InterstitialPlacement();
+  if (placement && !PelnoFramework::IsInterstitialSwitchedOn(placement)) placement = nullptr;
   if (!placement) {
     RaiseOnEventOperations(copy);
     return;
@@ -127,7 +123,7 @@ void LSEventService::HandleActiveEventComplete(ScripableObjectEvent&, Outcome is
 
 std::string LSEventService::CurrentStoryId() const {
   if (!storyId_.empty()) return storyId_;
-  auto* levels = Pelno::TryGetService<LevelService>();
+  auto* levels = Pelno::TryGetService<IStorySource>();
   return levels && levels->CurrentStory() ? levels->CurrentStory()->StoryID() : std::string();
 }
 

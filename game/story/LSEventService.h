@@ -16,8 +16,8 @@
 
 #include "engine/core/Event.h"
 #include "game/core/BaseService.h"
-#include "game/room/CharacterDetails.h"
-#include "game/room/CharacterType.h"
+#include "game/senders/CharacterDetails.h"
+#include "game/senders/CharacterType.h"
 #include "game/story/IStoryPresenter.h"
 #include "game/story/NextActionDetail.h"
 #include "game/story/Outcome.h"

@@ -31,6 +31,7 @@ public:
   const eng::AssetRef<SpecificCommentsData>& SpecificComments() const { return specificComments; }
 
   void HandleEvent() override;
+  const char* InterstitialPlacement() const override { return "action_interstitial"; }
   void VisitNextActions(const std::function<void(NextActionDetail&)>& fn) override;
 
   // The command run finished (outcome none), or a next action completed.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/room/CharacterType.h"
+#include "game/senders/CharacterType.h"
 #include "game/story/ScripableObjectEvent.h"
 #include "game/story/StoryEnums.h"
 
@@ -19,6 +19,7 @@ public:
   std::vector<std::string> texts;
 
   void HandleEvent() override;
+  const char* InterstitialPlacement() const override { return "result_interstitial"; }
 };
 
 } // namespace game

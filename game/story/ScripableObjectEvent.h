@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "game/room/CharacterDetails.h"
+#include "game/senders/CharacterDetails.h"
 #include "game/story/NextActionDetail.h"
 #include "game/story/Outcome.h"
 
@@ -35,6 +35,9 @@ public:
   eng::Ref<LSEventService> service;                      ///< the service that fired the copy
 
   virtual void HandleEvent() {}
+  // The full-screen ad placement shown before this kind of event fires, when
+  // the publisher's switch for it is on; null for none.
+  virtual const char* InterstitialPlacement() const { return nullptr; }
 
   // Every next-action entry the event can fire (loader, checker and graph).
   virtual void VisitNextActions(const std::function<void(NextActionDetail&)>&) {}

@@ -5,7 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/Pelno.h"
-#include "game/room/SenderDataService.h"
+#include "game/senders/SenderDataService.h"
 #include "game/stream/ChatBoxHandler.h"
 #include "game/stream/LSService.h"
 

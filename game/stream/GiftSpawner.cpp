@@ -3,7 +3,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/Pelno.h"
-#include "game/room/SenderDataService.h"
+#include "game/senders/SenderDataService.h"
 
 namespace game {
 

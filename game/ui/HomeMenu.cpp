@@ -1,8 +1,8 @@
 #include "game/ui/HomeMenu.h"
 
 #include "game/levels/LevelService.h"
-#include "game/levels/StoryData.h"
-#include "game/stream/GoLiveButtonHandler.h"
+#include "game/story/StoryData.h"
+#include "game/ui/GoLiveButtonHandler.h"
 #include "game/ui/MenuService.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/RewardedStoryPopup.h"

@@ -5,6 +5,7 @@
 // screen has something to draw when no scene camera exists yet. Its picture
 // and tint come from the application settings.
 #include "engine/core/Object.h"
+#include "game/core/ILoadingScreen.h"
 #include "game/ui/BasePanel.h"
 
 namespace eng {
@@ -14,9 +15,16 @@ class Image;
 
 namespace game {
 
-class LoadingSpotlight : public BasePanel {
+class LoadingSpotlight : public BasePanel, public ILoadingScreen {
 public:
   ENG_TYPE(LoadingSpotlight)
+
+  using BasePanel::Appear;
+  using BasePanel::Disappear;
+  bool IsVisible() const override { return BasePanel::IsVisible(); }
+  bool IsAppearing() const override { return BasePanel::IsAppearing(); }
+  void Appear() override { BasePanel::Appear(); }
+  void Disappear() override { BasePanel::Disappear(); }
 
   eng::Ref<eng::Image> loadingImage;
   eng::Ref<eng::Image> coloredLoadingImage;

@@ -6,8 +6,8 @@
 #include "game/core/GameService.h"
 #include "game/core/SceneService.h"
 #include "game/levels/LevelService.h"
-#include "game/levels/StoryData.h"
 #include "game/publisher/PelnoFramework.h"
+#include "game/story/StoryData.h"
 
 namespace game {
 

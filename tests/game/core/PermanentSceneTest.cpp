@@ -7,7 +7,7 @@
 #include "game/core/DataService.h"
 #include "game/core/GameService.h"
 #include "game/core/ScoreService.h"
-#include "game/room/SenderDataService.h"
+#include "game/senders/SenderDataService.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/dialogs/DialogAnswerButtonRewardedTypeTwo.h"
 #include "game/dialogs/DialogDescriptionHandler.h"
 #include "game/dialogs/SenderHeaderHandler.h"
-#include "game/room/CharacterDetails.h"
+#include "game/senders/CharacterDetails.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/dialogs/DialogDescriptionHandler.h"
 #include "game/dialogs/ResultEventPopup.h"
 #include "game/dialogs/SenderHeaderHandler.h"
-#include "game/room/CharacterDetails.h"
+#include "game/senders/CharacterDetails.h"
 #include "game/story/ResultPopupEvent.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/UiTest.h"

@@ -3,9 +3,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/levels/RoomHandler.h"
 #include "game/stream/EmojiParticleController.h"
 #include "game/stream/FadeButtonHandler.h"
-#include "game/stream/RoomHandler.h"
 
 namespace stream_tests {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/ExtensionHelpers.h"
-#include "game/stream/GoLiveButtonHandler.h"
 #include "game/stream/LiveCounter.h"
+#include "game/ui/GoLiveButtonHandler.h"
 
 namespace stream_tests {
 namespace {

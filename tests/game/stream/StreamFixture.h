@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/room/SenderDataService.h"
+#include "game/senders/SenderDataService.h"
 #include "game/story/StoryFixture.h"
 #include "game/stream/BaseSpawner.h"
 

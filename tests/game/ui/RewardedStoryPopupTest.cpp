@@ -7,9 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameService.h"
-#include "game/levels/StoryData.h"
 #include "game/publisher/PelnoFramework.h"
 #include "game/publisher/ScriptedAdBackend.h"
+#include "game/story/StoryData.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/RewardedStoryPopup.h"
 

@@ -1,10 +1,10 @@
-#include "game/stream/RoomHandler.h"
+#include "game/levels/RoomHandler.h"
 
 #include "engine/core/Loader.h"
 #include "game/core/Pelno.h"
 #include "game/core/SceneService.h"
 #include "game/levels/LevelService.h"
-#include "game/levels/StoryData.h"
+#include "game/story/StoryData.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "game/room/PreDefinedSender.h"
-#include "game/room/ProfileImages.h"
-#include "game/room/Usernames.h"
+#include "game/senders/PreDefinedSender.h"
+#include "game/senders/ProfileImages.h"
+#include "game/senders/Usernames.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/room/SenderDataService.h"
+#include "game/senders/SenderDataService.h"
 
 #include "game/core/ExtensionHelpers.h"
 

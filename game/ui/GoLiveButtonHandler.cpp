@@ -1,4 +1,4 @@
-#include "game/stream/GoLiveButtonHandler.h"
+#include "game/ui/GoLiveButtonHandler.h"
 
 #include "engine/tween/Tweens.h"
 #include "game/core/GameService.h"

@@ -1,4 +1,4 @@
-#include "game/levels/StoryData.h"
+#include "game/story/StoryData.h"
 
 #include "game/core/ExtensionHelpers.h"
 #include "game/core/SaveService.h"

@@ -1,8 +1,8 @@
 #pragma once
 // An authored sender: the identity shown for one character type.
 #include "engine/core/Assets.h"
-#include "game/room/CharacterDetails.h"
-#include "game/room/CharacterType.h"
+#include "game/senders/CharacterDetails.h"
+#include "game/senders/CharacterType.h"
 
 namespace game {
 

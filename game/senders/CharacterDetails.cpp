@@ -1,4 +1,4 @@
-#include "game/room/CharacterDetails.h"
+#include "game/senders/CharacterDetails.h"
 
 namespace game {
 

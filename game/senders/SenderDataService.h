@@ -9,7 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "game/core/BaseService.h"
-#include "game/room/SenderData.h"
+#include "game/senders/SenderData.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "game/core/Pelno.h"
-#include "game/room/SenderDataService.h"
+#include "game/senders/SenderDataService.h"
 #include "game/story/LSEventService.h"
 #include "support/EngineTest.h"
 
