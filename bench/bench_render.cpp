@@ -36,11 +36,15 @@
 
 #include "engine/platform/Window.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/render/model/CharacterFigure.h"
 #include "engine/render/model/Platform.h"
 #include "engine/render/model/RenderWorld.h"
 #endif
 
 namespace {
+
+constexpr const char* kPortraitTexture = "BenchPortrait";
+constexpr int kPortraitLayer = 9;
 
 eng::EngineConfig Config() {
   eng::EngineConfig config;
@@ -95,6 +99,45 @@ eng::UiCanvasDraw BusyCanvas() {
   return canvas;
 }
 
+// A story pop-up over the room: a dimmed screen, the card, the sender
+// header with its picture, the texts and three answers.
+eng::UiCanvasDraw PopupCanvas(bool portrait) {
+  eng::UiCanvasDraw canvas;
+  canvas.sortOrder = 10;
+  auto quad = [&canvas](float x0, float y0, float x1, float y1, eng::Color color) -> eng::UiDrawItem& {
+    eng::UiDrawItem item;
+    item.rect = {{x0, y0}, {x1, y1}};
+    item.color = color;
+    canvas.items.push_back(item);
+    return canvas.items.back();
+  };
+  auto text = [&canvas](float x0, float y0, float x1, float y1, std::string line) {
+    eng::UiDrawItem item;
+    item.kind = eng::UiDrawItem::Kind::Text;
+    item.rect = {{x0, y0}, {x1, y1}};
+    item.text = std::move(line);
+    item.fontSize = 40;
+    item.color = {0.13f, 0.13f, 0.13f, 1};
+    canvas.items.push_back(item);
+  };
+  quad(0, 0, 1080, 1920, {0, 0, 0, 0.5f});
+  quad(60, 360, 1020, 1560, eng::Color::White());
+  quad(60, 360, 1020, 560, {0.93f, 0.93f, 0.96f, 1});
+  eng::UiDrawItem& picture = quad(100, 398, 225, 523, eng::Color::White());
+  if (portrait) picture.renderTexture = kPortraitTexture;
+  else picture.sprite = "demo/avatar.png";
+  quad(100, 398, 225, 410, {0.24f, 0.78f, 0.5f, 1}); // the frame's top edge, over the picture
+  text(250, 400, 980, 460, "<b>Mom</b>");
+  text(250, 460, 980, 520, "Family");
+  for (int i = 0; i < 4; ++i) text(100, 620 + i * 70, 980, 690 + i * 70, fmt::format("The pizza is here, line {}", i));
+  for (int i = 0; i < 3; ++i) {
+    const float y = 1000 + static_cast<float>(i) * 170;
+    quad(120, y, 960, y + 140, {0.24f, 0.78f, 0.5f, 1});
+    text(120, y, 960, y + 140, fmt::format("Answer {}", i + 1));
+  }
+  return canvas;
+}
+
 // The window, renderer and loaded room, made once for every run and torn
 // down at the end of the process, the renderer's GL objects first while
 // the window's context is still there.
@@ -106,6 +149,7 @@ struct GlFixture {
     renderer->SetDrawableSize(window.drawableSize());
     renderer->AddCanvasSource([this](std::vector<const eng::UiCanvasDraw*>& out) {
       if (drawBusy) out.push_back(&busy);
+      if (drawPopup) out.push_back(&popup);
     });
     LoadDemo(engine);
     roomCameras = engine.Module<eng::RenderWorld>().cameras;
@@ -120,7 +164,8 @@ struct GlFixture {
   eng::Window window;
   eng::gl::Renderer* renderer = nullptr;
   eng::UiCanvasDraw busy = BusyCanvas();
-  bool drawBusy = true;
+  eng::UiCanvasDraw popup;
+  bool drawBusy = true, drawPopup = false;
   bool ready = false;
 
   std::vector<eng::Camera*> roomCameras; // the demo's, which draw the 3-D scene
@@ -128,6 +173,33 @@ struct GlFixture {
   void DrawRoom(bool on) {
     for (eng::Camera* c : roomCameras) c->SetEnabled(on);
   }
+
+  // A talking figure on a layer of its own, filmed by a camera drawing into
+  // the portrait texture; the room's cameras do not see that layer.
+  void AddPortrait() {
+    for (eng::Camera* c : roomCameras) c->cullingMask &= ~(1 << kPortraitLayer);
+    eng::Scene* scene = engine.scenes().activeScene();
+    eng::SceneObject* rig = scene->CreateObject("Portrait");
+    rig->transform().localPosition = {0, -50, 0};
+    eng::SceneObject* model = rig->CreateChild("Model");
+    model->layer = kPortraitLayer;
+    model->transform().SetLocalEulerAngles({0, 180, 0});
+    model->AddComponent<eng::CharacterFigure>()->state = "Talk";
+    eng::SceneObject* lens = rig->CreateChild("Camera");
+    lens->transform().localPosition = {0, 1.45f, 0.9f};
+    lens->transform().SetLocalEulerAngles({8, 180, 0});
+    auto* camera = lens->AddComponent<eng::Camera>();
+    camera->fieldOfView = 30;
+    camera->clearFlags = eng::CameraClear::SolidColor;
+    camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+    camera->cullingMask = 1 << kPortraitLayer;
+    auto texture = std::make_shared<eng::RenderTexture>();
+    texture->name = kPortraitTexture;
+    texture->width = texture->height = 256;
+    camera->targetTexture = eng::AssetRef<eng::RenderTexture>(std::move(texture));
+    portrait = rig;
+  }
+  eng::SceneObject* portrait = nullptr;
 };
 
 GlFixture& Fixture() {
@@ -208,6 +280,28 @@ void BM_RenderDemoChanging(benchmark::State& state) {
   state.SetLabel("changing");
 }
 BENCHMARK(BM_RenderDemoChanging)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame at High with a story pop-up over the still room: 0 without a
+// portrait, 1 with a live one in its header.
+void BM_Portrait(benchmark::State& state) {
+  GlFixture& fixture = Fixture();
+  if (!fixture.ready) return state.SkipWithError("no GL window or renderer");
+  eng::Platform& platform = fixture.engine.Module<eng::Platform>();
+  platform.SetQualityLevel(platform.FindQualityLevel("High"));
+  const bool shown = state.range(0) == 1;
+  if (shown && !fixture.portrait) fixture.AddPortrait();
+  if (fixture.portrait) fixture.portrait->SetActive(shown);
+  fixture.popup = PopupCanvas(shown);
+  fixture.drawBusy = false;
+  fixture.drawPopup = true;
+  fixture.engine.RunFrames(10); // the still room and the pop-up settle
+  RunFrames(state, fixture);
+  fixture.drawBusy = true;
+  fixture.drawPopup = false;
+  if (fixture.portrait) fixture.portrait->SetActive(false);
+  state.SetLabel(shown ? "portrait shown" : "no portrait");
+}
+BENCHMARK(BM_Portrait)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace

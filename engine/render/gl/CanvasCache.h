@@ -46,14 +46,24 @@ private:
     glm::ivec4 bounds{0, 0, 0, 0};
     std::vector<std::string> sizes; // picture sizes its kept picture was drawn with
   };
-  static bool Keepable(const UiCanvasDraw& canvas);
   static bool Same(const Entry& e, const UiCanvasDraw& canvas, glm::ivec2 viewport);
+  // The kept picture laid over `bounds`, with the live hole drawn in it.
+  void LayOver(GLuint picture, const Entry& e, const UiCanvasDraw& canvas, glm::ivec2 viewport, UiRenderer& ui);
   std::string TargetName(std::size_t index) const { return "canvas " + std::to_string(index); }
 
   std::vector<Entry> entries_;
   std::size_t drawn_ = 0;
   int keptNow_ = 0, kept_ = 0;
   RenderTargets targets_;
+  UiCanvasDraw hole_; // this frame's live part of a canvas with render textures
 };
+
+// The smallest whole-pixel rectangle (x, y, w, h, y down from the top)
+// holding every render-texture item of `canvas` over `viewport`; w = 0
+// when it shows none.
+glm::ivec4 RenderTextureHole(const UiCanvasDraw& canvas, glm::ivec2 viewport);
+// The items of `canvas` that reach into `hole` (pixels as above), each
+// clipped to it, in their order.
+void ItemsInHole(const UiCanvasDraw& canvas, glm::ivec2 viewport, glm::ivec4 hole, UiCanvasDraw& out);
 
 } // namespace eng::gl

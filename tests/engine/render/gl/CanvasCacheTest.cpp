@@ -2,6 +2,7 @@
 // picture must look like the canvas drawn, and any change to the draw list
 // must show in the very next frame.
 #include "GlTestSupport.h"
+#include "engine/camera/Camera.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(CanvasCacheTest, AnyChangeShowsInTheNextFrame) {
   EXPECT_EQ(renderer->stats().keptCanvases, 0) << "a new text is drawn, not laid over";
 }
 
-TEST_F(CanvasCacheTest, SparseCanvasesAndRenderTexturesAreAlwaysDrawn) {
+TEST_F(CanvasCacheTest, SparseCanvasesAreAlwaysDrawn) {
   eng::UiDrawItem corner;
   corner.rect = {{0, 0}, {100, 100}};
   corner.color = eng::Color::White();
@@ -78,12 +79,46 @@ TEST_F(CanvasCacheTest, SparseCanvasesAndRenderTexturesAreAlwaysDrawn) {
   canvas.items[1].rect = {{980, 1820}, {1080, 1920}}; // far apart: bounds much larger than what they cover
   for (int i = 0; i < 4; ++i) Frame();
   EXPECT_EQ(renderer->stats().keptCanvases, 0);
+}
 
-  canvas.items.clear();
+// A live portrait in a kept canvas: its camera's picture changes under the
+// same draw list, and must show every frame, with what lies over it.
+TEST_F(CanvasCacheTest, ARenderTextureInAKeptCanvasShowsEveryFrame) {
+  auto* lens = scene->CreateObject("Portrait Camera");
+  auto* camera = lens->AddComponent<eng::Camera>();
+  camera->clearFlags = eng::CameraClear::SolidColor;
+  camera->backgroundColor = {0, 1, 0, 1};
+  camera->targetTexture =
+      eng::AssetRef<eng::RenderTexture>(engine.assets().Load<eng::RenderTexture>("render/Portrait.json"));
   FillBusy();
-  canvas.items[3].renderTexture = "portrait"; // its picture may change under the same list
-  for (int i = 0; i < 4; ++i) Frame();
-  EXPECT_EQ(renderer->stats().keptCanvases, 0);
+  eng::UiDrawItem portrait;
+  portrait.rect = {{300, 700}, {700, 1100}};
+  portrait.color = eng::Color::White();
+  portrait.renderTexture = "Portrait";
+  canvas.items.insert(canvas.items.begin() + 40, portrait); // over the tiles, under the text
+  eng::UiDrawItem frame;                                    // a ring over the portrait's top edge, drawn after it
+  frame.rect = {{300, 700}, {700, 740}};
+  frame.color = {0, 0, 1, 1};
+  canvas.items.push_back(frame);
+  const Picture drawn = [&] {
+    Frame();
+    return Frame();
+  }();
+  for (int i = 0; i < 2; ++i) Frame();
+  ASSERT_EQ(renderer->stats().keptCanvases, 1) << "kept, with a live hole";
+  EXPECT_LE(MostApart(drawn, Frame()), 2);
+
+  camera->backgroundColor = {1, 0, 0, 1};
+  const Picture changed = Frame();
+  EXPECT_EQ(renderer->stats().keptCanvases, 1);
+  const Rgba middle = changed.At(250, 480), edge = changed.At(250, 355);
+  EXPECT_GT(middle.r, 200) << "this frame's picture of the camera";
+  EXPECT_LT(middle.g, 60);
+  EXPECT_GT(edge.b, 200) << "the ring drawn over it stays on top";
+  EXPECT_LT(edge.r, 60);
+  // Outside the portrait the kept picture is as drawn.
+  EXPECT_EQ(drawn.At(40, 40).r, changed.At(40, 40).r);
+  EXPECT_EQ(drawn.At(500, 900).g, changed.At(500, 900).g);
 }
 
 } // namespace
