@@ -30,10 +30,7 @@ public:
   Self SetEase(Ease ease) const { return Do(&TweenManager::SetEase, ease); }
   Self SetDelay(float seconds) const { return Do(&TweenManager::SetDelay, seconds); } // before the first loop, >= 0
   // loops: how many times it plays in all (1 = once, -1 = forever); type: see LoopType.
-  Self SetLoops(int loops, LoopType type = LoopType::Restart) const {
-    if (ref_.gen) TweenManager::Current().SetLoops(ref_, loops, type);
-    return self();
-  }
+  Self SetLoops(int loops, LoopType type = LoopType::Restart) const { return Do(&TweenManager::SetLoops, loops, type); }
   Self SetId(TweenId id) const { return Do(&TweenManager::SetId, std::move(id)); }
   Self SetTarget(Ref<Object> target) const { return Do(&TweenManager::SetTarget, std::move(target)); }
   // true: advance by unscaled time (ignores Time::timeScale()); false (default): scaled time.
@@ -50,46 +47,41 @@ public:
   template <class T> Self SetFrom(const T& value, bool applyNow = true) const {
     float packed[4] = {0, 0, 0, 0};
     detail::TweenValue<T>::Write(value, packed);
-    if (ref_.gen) TweenManager::Current().SetFrom(ref_, packed, applyNow);
-    return self();
+    return Do(&TweenManager::SetFrom, static_cast<const float*>(packed), applyNow);
   }
 
   // ---- callbacks (one of each; a new one replaces the old) ----
-  Self OnStart(std::function<void()> fn) const {
-    return On(TweenManager::Callback::Start, std::move(fn));
-  } // after the delay, first step
-  Self OnUpdate(std::function<void()> fn) const {
-    return On(TweenManager::Callback::Update, std::move(fn));
-  } // after each step's value
+  // After the delay, on the first step.
+  Self OnStart(std::function<void()> fn) const { return On(TweenManager::Callback::Start, std::move(fn)); }
+  // After each step's value is written.
+  Self OnUpdate(std::function<void()> fn) const { return On(TweenManager::Callback::Update, std::move(fn)); }
+  // At each loop's end.
   Self OnStepComplete(std::function<void()> fn) const {
     return On(TweenManager::Callback::StepComplete, std::move(fn));
-  } // each loop's end
+  }
   Self OnComplete(std::function<void()> fn) const { return On(TweenManager::Callback::Complete, std::move(fn)); }
   Self OnKill(std::function<void()> fn) const { return On(TweenManager::Callback::Kill, std::move(fn)); }
 
   // ---- control ----
-  void Kill(bool complete = false) const { Call(&TweenManager::Kill, complete); }
-  void Complete() const { Call(&TweenManager::Complete); } // to the end at once; no effect when looping forever
-  void Restart(bool includeDelay = true) const {
-    Call(&TweenManager::Restart, includeDelay);
-  }                                                    // back to the start value, playing
-  void Rewind() const { Call(&TweenManager::Rewind); } // back to the start value, paused
-  void Pause() const { Call(&TweenManager::SetPaused, true); }
-  void Play() const { Call(&TweenManager::SetPaused, false); }
-  void Goto(float seconds, bool play = false) const { Call(&TweenManager::Goto, seconds, play); }
+  void Kill(bool complete = false) const { Do(&TweenManager::Kill, complete); }
+  // To the end at once; no effect when looping forever.
+  void Complete() const { Do(&TweenManager::Complete); }
+  // Back to the start value, playing.
+  void Restart(bool includeDelay = true) const { Do(&TweenManager::Restart, includeDelay); }
+  // Back to the start value, paused.
+  void Rewind() const { Do(&TweenManager::Rewind); }
+  void Pause() const { Do(&TweenManager::SetPaused, true); }
+  void Play() const { Do(&TweenManager::SetPaused, false); }
+  void Goto(float seconds, bool play = false) const { Do(&TweenManager::Goto, seconds, play); }
 
   // ---- queries ----
-  bool IsActive() const { return ref_.gen && TweenManager::Current().IsActive(ref_); }
-  bool IsPlaying() const { return ref_.gen && TweenManager::Current().IsPlaying(ref_); }
-  bool IsComplete() const { return ref_.gen && TweenManager::Current().IsComplete(ref_); }
-  float Duration(bool includeLoops = true) const {
-    return ref_.gen ? TweenManager::Current().Duration(ref_, includeLoops) : 0;
-  }
-  float Elapsed(bool includeLoops = true) const {
-    return ref_.gen ? TweenManager::Current().Elapsed(ref_, includeLoops) : 0;
-  }
-  int CompletedLoops() const { return ref_.gen ? TweenManager::Current().CompletedLoops(ref_) : 0; }
-  TweenId Id() const { return ref_.gen ? TweenManager::Current().Id(ref_) : TweenId(); }
+  bool IsActive() const { return Ask(false, &TweenManager::IsActive); }
+  bool IsPlaying() const { return Ask(false, &TweenManager::IsPlaying); }
+  bool IsComplete() const { return Ask(false, &TweenManager::IsComplete); }
+  float Duration(bool includeLoops = true) const { return Ask(0.0f, &TweenManager::Duration, includeLoops); }
+  float Elapsed(bool includeLoops = true) const { return Ask(0.0f, &TweenManager::Elapsed, includeLoops); }
+  int CompletedLoops() const { return Ask(0, &TweenManager::CompletedLoops); }
+  TweenId Id() const { return Ask(TweenId(), &TweenManager::Id); }
   explicit operator bool() const { return IsActive(); }
   TweenRef ref() const { return ref_; }
   bool operator==(const TweenControls& o) const { return ref_ == o.ref_; }
@@ -115,18 +107,18 @@ protected:
   explicit TweenControls(TweenRef r) : ref_(r) {}
   TweenRef ref_;
 
-private:
-  Self self() const { return static_cast<const Self&>(*this); }
+  // One manager call on this tween; a handle made empty never looks for an engine.
   template <class F, class... A> Self Do(F f, A&&... a) const {
     if (ref_.gen) (TweenManager::Current().*f)(ref_, std::forward<A>(a)...);
-    return self();
+    return static_cast<const Self&>(*this);
   }
-  template <class F, class... A> void Call(F f, A&&... a) const {
-    if (ref_.gen) (TweenManager::Current().*f)(ref_, std::forward<A>(a)...);
+  template <class R, class F, class... A> R Ask(R none, F f, A... a) const {
+    return ref_.gen ? (TweenManager::Current().*f)(ref_, a...) : none;
   }
+
+private:
   Self On(TweenManager::Callback which, std::function<void()> fn) const {
-    if (ref_.gen) TweenManager::Current().SetCallback(ref_, which, std::move(fn));
-    return self();
+    return Do(&TweenManager::SetCallback, which, std::move(fn));
   }
 };
 
@@ -138,45 +130,37 @@ public:
 };
 
 // A timeline of tweens, intervals and callbacks, itself playable like a tween
-// (loops, ease of its whole timeline, id, unscaled time, callbacks). A tween
-// added to a sequence belongs to it from then on: the sequence plays it, and
-// Kill by id or target leaves it alone (kill the sequence instead). Its delay
-// becomes part of its place in the timeline; a tween that loops forever plays
-// once inside a sequence. Build the timeline in the frame the sequence is made.
+// (loops, ease of its whole timeline, id, unscaled time, callbacks). Build the
+// timeline in the frame the sequence is made.
+//
+// A tween added to a sequence belongs to it from then on: the sequence plays
+// it, Kill by id or target leaves it alone, and its own handle's controls are
+// ignored with a warning (control the sequence instead). Its delay becomes
+// part of its place in the timeline; a tween that loops forever plays once
+// inside a sequence.
+//
+// Each item reads its start value when the playhead first reaches it; on a
+// Restart loop the items go back to their start values. Callbacks fire
+// whenever the playhead passes them, in either direction (a yoyo loop plays
+// back). An empty sequence completes on its first step.
 class Sequence : public TweenControls<Sequence> {
 public:
   Sequence() = default;
   explicit Sequence(TweenRef r) : TweenControls(r) {}
   operator Tween() const { return Tween(ref_); }
 
-  Sequence Append(Tween t) const { return Build(&TweenManager::Append, t.ref()); }   // after the end
-  Sequence Prepend(Tween t) const { return Build(&TweenManager::Prepend, t.ref()); } // at 0; the rest moves later
-  Sequence Join(Tween t) const { return Build(&TweenManager::Join, t.ref()); }       // with the last added item
-  Sequence Insert(float atSeconds, Tween t) const;                                   // at a time from the start
-  Sequence AppendInterval(float seconds) const { return Build(&TweenManager::AppendInterval, seconds); }
-  Sequence PrependInterval(float seconds) const { return Build(&TweenManager::PrependInterval, seconds); }
-  Sequence AppendCallback(std::function<void()> fn) const {
-    return Build(&TweenManager::AppendCallback, std::move(fn));
-  }
-  Sequence PrependCallback(std::function<void()> fn) const {
-    return Build(&TweenManager::PrependCallback, std::move(fn));
-  }
-  Sequence InsertCallback(float atSeconds, std::function<void()> fn) const;
-
-private:
-  template <class F, class... A> Sequence Build(F f, A&&... a) const {
-    if (ref_.gen) (TweenManager::Current().*f)(ref_, std::forward<A>(a)...);
-    return *this;
+  Sequence Append(Tween t) const { return Do(&TweenManager::Append, t.ref()); }   // after the end
+  Sequence Prepend(Tween t) const { return Do(&TweenManager::Prepend, t.ref()); } // at 0; the rest moves later
+  Sequence Join(Tween t) const { return Do(&TweenManager::Join, t.ref()); }       // with the last added item
+  // At a time from the start.
+  Sequence Insert(float atSeconds, Tween t) const { return Do(&TweenManager::Insert, atSeconds, t.ref()); }
+  Sequence AppendInterval(float seconds) const { return Do(&TweenManager::AppendInterval, seconds); }
+  Sequence PrependInterval(float seconds) const { return Do(&TweenManager::PrependInterval, seconds); }
+  Sequence AppendCallback(std::function<void()> fn) const { return Do(&TweenManager::AppendCallback, std::move(fn)); }
+  Sequence PrependCallback(std::function<void()> fn) const { return Do(&TweenManager::PrependCallback, std::move(fn)); }
+  Sequence InsertCallback(float atSeconds, std::function<void()> fn) const {
+    return Do(&TweenManager::InsertCallback, atSeconds, std::move(fn));
   }
 };
-
-inline Sequence Sequence::Insert(float atSeconds, Tween t) const {
-  if (ref_.gen) TweenManager::Current().Insert(ref_, atSeconds, t.ref());
-  return *this;
-}
-inline Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> fn) const {
-  if (ref_.gen) TweenManager::Current().InsertCallback(ref_, atSeconds, std::move(fn));
-  return *this;
-}
 
 } // namespace eng

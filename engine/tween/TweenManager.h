@@ -1,24 +1,13 @@
 #pragma once
 // The tween manager: the engine module that owns and advances every tween and
 // sequence. Game code reaches it through the Tweens:: functions and the Tween
-// and Sequence handles (engine/tween/Tweens.h); this class is their back end.
+// and Sequence handles (engine/tween/Tweens.h, which states how tweens step,
+// die with their targets and call back; Tween.h for the handles); this class
+// is their back end.
 //
-// Guarantees (the same list opens Tweens.h):
-// - Tweens advance once per frame in the tween phase, scaled ones by
-//   Time::deltaTime(), unscaled ones by Time::unscaledDeltaTime(). A tween made
-//   during a frame first advances in the next frame, like a routine's wait.
-// - A step that overshoots the end of a loop or of a sequence item hands the
-//   unused time to the next loop or item, so loops stay on time at any frame
-//   rate. A step within 10 µs of an end counts as reaching it.
-// - A tween whose target has been destroyed is killed before its setter is
-//   called again: no setter ever runs after its target died. Inside a
-//   sequence such a tween only stops writing; the sequence goes on.
-// - Handles are index + generation: they stay copyable and go stale safely
-//   (every call on a stale handle does nothing, queries read "not active").
-// - Callbacks may create, kill or complete any tween, their own included.
-//   A callback that throws logs an error; the tweens go on.
-// - Room for 250 tweens and 100 sequences is reserved at start
-//   (SetCapacity changes it) and grows when exceeded.
+// Room for 250 tweens and 100 sequences is reserved at start (SetCapacity
+// changes it, as the app settings do). Past that the room doubles and
+// "Tween capacity raised to N tweens" (or "N sequences") is logged.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -104,17 +93,15 @@ public:
   void AppendCallback(TweenRef seq, std::function<void()> fn);
   void PrependCallback(TweenRef seq, std::function<void()> fn);
 
-  // ---- by id or target: top-level tweens and sequences only; returns how many ----
-  int KillById(const TweenId& id, bool complete);
-  int KillByTarget(const Object* target, bool complete);
-  int KillAll(bool complete);
-  int CompleteById(const TweenId& id);
-  int RestartById(const TweenId& id);
-  int RewindById(const TweenId& id);
-  int PauseById(const TweenId& id);
-  int PlayById(const TweenId& id);
-  int CountById(const TweenId& id) const; // alive, playing or not
-  int CountByTarget(const Object* target) const;
+  // ---- by id or target: top-level tweens and sequences only ----
+  // Which ones a call reaches: all of them, those on a target, or those with an id (an empty id matches none).
+  struct Match {
+    TweenId id = {};
+    const Object* target = nullptr;
+    bool all = false;
+  };
+  // Calls `op` on every match (all found first, so `op` may make or kill tweens); returns how many.
+  int ForEach(const Match& match, const std::function<void(TweenRef)>& op);
 
 private:
   struct Impl;

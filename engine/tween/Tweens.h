@@ -13,24 +13,27 @@
 // auto-kill on completion, no id. Durations, delays and intervals are seconds,
 // >= 0 (a negative value counts as 0 and logs a warning).
 //
-// Guarantees:
-// - Tweens advance once per frame in the tween phase, scaled ones by
-//   Time::deltaTime(), unscaled ones by Time::unscaledDeltaTime(). A tween made
-//   during a frame first advances in the next frame, like a routine's wait.
+// Guarantees (engine/tween/Tween.h adds those of the handles, TweenManager.h
+// the room reserved for tweens):
+// - Tweens advance once per frame in the tween phase (engine/core/Engine.h
+//   gives the frame's order), scaled ones by Time::deltaTime(), unscaled ones
+//   by Time::unscaledDeltaTime(). A tween made during a frame first advances
+//   in the next frame, like a routine's wait, so a one-second tween and a
+//   WaitSeconds(1) started together end in the same frame.
 // - A step that overshoots the end of a loop or of a sequence item hands the
 //   unused time to the next loop or item, so loops stay on time at any frame
 //   rate. A step within 10 µs of an end counts as reaching it.
 // - A tween whose target has been destroyed is killed before its setter is
-//   called again: no setter ever runs after its target died. Inside a
-//   sequence such a tween only stops writing; the sequence goes on.
-// - Handles are index + generation: they stay copyable and go stale safely.
+//   called again: no setter ever runs after its target died, so getters and
+//   setters may capture the target freely. OnKill runs, OnComplete does not,
+//   and waiting routines resume. Inside a sequence such a tween only stops
+//   writing; the sequence goes on.
 // - Callbacks may create, kill or complete any tween, their own included.
-//   A callback that throws logs an error; the tweens go on.
+//   A callback, getter or setter that throws logs an error; a throwing step
+//   kills only its own tween, and the others go on.
 // - Callbacks run in this order: OnStart (first step after the delay),
 //   OnUpdate (every step, after the value is written), OnStepComplete (each
 //   loop's end), OnComplete, OnKill; routines awaiting the tween resume last.
-// - Room for 250 tweens and 100 sequences is reserved at start
-//   (SetCapacity changes it) and grows when exceeded.
 //
 // Other modules add shortcuts for their own types on top of To() in this
 // namespace (engine/tween/TransformTweens.h is the model).
