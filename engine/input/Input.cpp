@@ -19,6 +19,19 @@ Input::~Input() { engine_.RemoveHook(hook_); }
 void Input::FeedFinger(int id, FingerPhase phase, glm::vec2 screen) {
   if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) return;
   pending_.push_back({id, phase, screen});
+  if (recording_)
+    recording_->events.push_back({static_cast<int>(Time::frameCount() - recordingStart_), id, phase, screen});
+}
+
+void Input::StartRecording() {
+  recording_ = TouchRecording{screenSize_, {}};
+  recordingStart_ = Time::frameCount();
+}
+
+TouchRecording Input::StopRecording() {
+  TouchRecording out = recording_.value_or(TouchRecording{screenSize_, {}});
+  recording_.reset();
+  return out;
 }
 
 void Input::FeedWheel(float steps, bool ctrl) {

@@ -12,6 +12,7 @@
 // - positions are screen pixels, origin bottom-left, y up (see Finger);
 // - the pinch scale of a frame is 1 when nothing pinched; Ctrl + wheel
 //   pinches too, for desktops.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -21,12 +22,11 @@
 
 #include "engine/input/Finger.h"
 #include "engine/input/ScriptedFingers.h"
+#include "engine/input/TouchRecording.h"
 
 namespace eng {
 
 class Engine;
-
-enum class FingerPhase { Down, Move, Up, Cancel };
 
 class Input {
 public:
@@ -67,8 +67,13 @@ public:
   // (`dampening` < 0 means at once).
   static float DampenFactor(float dampening, float deltaTime);
 
-  // ---- Scripts and the UI ----
+  // ---- Scripts, recordings and the UI ----
   ScriptedFingers& script() { return script_; }
+  // Keeps every finger event fed from now on (scripted ones too), until
+  // StopRecording hands them over.
+  void StartRecording();
+  TouchRecording StopRecording();
+  bool recording() const { return recording_.has_value(); }
   // The UI tells whether a screen point is over one of its raycast targets.
   void SetUiProbe(std::function<bool(glm::vec2)> probe) { uiProbe_ = std::move(probe); }
   // The UI finds the screen centre of an element by scene path.
@@ -99,6 +104,8 @@ private:
   float pinchScale_ = 1, wheelScroll_ = 0;
   std::optional<glm::vec2> pointer_;
   ScriptedFingers script_;
+  std::optional<TouchRecording> recording_;
+  std::int64_t recordingStart_ = 0;
   std::function<bool(glm::vec2)> uiProbe_;
   Locator locator_;
 };

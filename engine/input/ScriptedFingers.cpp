@@ -49,6 +49,29 @@ ScriptedFingers& ScriptedFingers::TapObject(std::string path, int id) {
   return *this;
 }
 
+ScriptedFingers& ScriptedFingers::Replay(const TouchRecording& recording, glm::vec2 screenSize) {
+  const glm::vec2 scale = screenSize / recording.screenSize;
+  int frame = 0; // the frame the next step plays on
+  for (const TouchEvent& e : recording.events) {
+    Wait(e.frame - frame);
+    frame = std::max(frame, e.frame) + 1;
+    const glm::vec2 at = e.screen * scale;
+    switch (e.phase) {
+      case FingerPhase::Down:
+        Press(at, e.id);
+        break;
+      case FingerPhase::Move:
+        MoveTo(at, 1, e.id);
+        break;
+      case FingerPhase::Up:
+      case FingerPhase::Cancel:
+        Release(e.id);
+        break; // a script lifts; it does not cancel
+    }
+  }
+  return *this;
+}
+
 void ScriptedFingers::Step(Input& input) {
   // Plays steps until one has used up this frame.
   while (!steps_.empty()) {

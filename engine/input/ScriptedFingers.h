@@ -15,6 +15,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/TouchRecording.h"
+
 namespace eng {
 
 class Input;
@@ -30,6 +32,10 @@ public:
   ScriptedFingers& Drag(glm::vec2 from, glm::vec2 to, int frames, int id = 0);
   // Taps the centre of the UI element at a scene path ("Canvas/Popup/Ok").
   ScriptedFingers& TapObject(std::string path, int id = 0);
+  // Plays a recording's events on the frames they were recorded on,
+  // counted from when its first step runs, scaled to `screenSize`. Events
+  // of one frame are spread over as many frames (one step, one frame).
+  ScriptedFingers& Replay(const TouchRecording& recording, glm::vec2 screenSize);
 
   bool idle() const { return steps_.empty(); }
   void Clear() { steps_.clear(); }
