@@ -18,10 +18,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SpriteInfo.h"
 #include "engine/ui/UiRoles.h"
 #include "engine/ui/UiWalk.h"
 
 namespace eng {
+
+ENG_REFLECT(SpriteInfo, DataAsset) { f("pivot", &SpriteInfo::pivot); }
+
 namespace {
 
 template <class T> void Add(std::vector<T*>& list, T* item) {
@@ -124,6 +128,15 @@ void UiSystem::SetTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
 std::optional<glm::vec2> UiSystem::SpriteSize(const std::string& sprite) const {
   if (!spriteSizes_ || sprite.empty()) return std::nullopt;
   return spriteSizes_(sprite);
+}
+
+std::optional<glm::vec2> UiSystem::SpritePivot(const std::string& sprite) const {
+  if (sprite.empty()) return std::nullopt;
+  const std::string info = sprite + ".json";
+  if (!engine_.assets().Exists(info)) return std::nullopt;
+  auto asset = engine_.assets().Load<SpriteInfo>(info);
+  if (!asset) return std::nullopt;
+  return asset->pivot;
 }
 
 // ---- Layout ---------------------------------------------------------------------

@@ -61,6 +61,9 @@ public:
   using SpriteSizeSource = std::function<std::optional<glm::vec2>(const std::string& sprite)>;
   void SetSpriteSizeSource(SpriteSizeSource source) { spriteSizes_ = std::move(source); }
   std::optional<glm::vec2> SpriteSize(const std::string& sprite) const;
+  // The picture's handle in pixels from its bottom-left corner, from the
+  // SpriteInfo beside it ("PICTURE.json"); empty when there is none.
+  std::optional<glm::vec2> SpritePivot(const std::string& sprite) const;
 
   // ---- Frame ----
   void Step(); // the Late-phase step; public for tests and benchmarks

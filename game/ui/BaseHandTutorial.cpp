@@ -48,12 +48,14 @@ void BaseHandTutorial::UpdateImage() {
   shadowImage->SetNativeSize();
   auto* hand = handImage->rectTransform();
   auto* shadow = shadowImage->rectTransform();
-  auto sprite = eng::UiSystem::Find() ? eng::UiSystem::Find()->SpriteSize(handImage->sprite) : std::nullopt;
-  if (!hand || !shadow || !sprite || hand->size().x <= 0 || hand->size().y <= 0) return;
-  // The fingertip sits at the sprite's pivot; without pivot data that is its centre.
-  const glm::vec2 pivot = (*sprite * 0.5f) / hand->size();
-  hand->SetPivot(pivot);
-  shadow->SetPivot(pivot);
+  eng::UiSystem* ui = eng::UiSystem::Find();
+  if (!hand || !shadow || !ui || hand->size().x <= 0 || hand->size().y <= 0) return;
+  // The fingertip is the sprite's pivot (its SpriteInfo), so scaling and
+  // turning the hand keep the fingertip on the spot it points at.
+  const auto pivot = ui->SpritePivot(handImage->sprite);
+  if (!pivot) return;
+  hand->SetPivot(*pivot / hand->size());
+  shadow->SetPivot(*pivot / hand->size());
 }
 
 glm::vec2 BaseHandTutorial::PickPosition() const { return ExtensionHelpers::GetRandom(appearPositions); }

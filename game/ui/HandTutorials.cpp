@@ -1,6 +1,7 @@
 // The four hand tutorials and their gesture loops.
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PathAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/EightSlideHandTutorial.h"
 #include "game/ui/SlideHandTutorial.h"
@@ -141,7 +142,8 @@ void EightSlideHandTutorial::PlayHandAnimation(bool) {
   if (handContainer) handContainer->transform().localScale = glm::vec3(scale);
   ShowHandAtOnce();
   if (auto* rect = RectTransform()) rect->SetAnchoredPosition(PickPosition());
-  if (PlayFigureEight) PlayFigureEight(object(), 1 / duration);
+  if (!_animator) _animator = object().GetComponentInChildren<eng::PathAnimation>(true);
+  if (_animator) _animator->Play(1 / std::max(duration, 1e-3f));
 }
 
 } // namespace game

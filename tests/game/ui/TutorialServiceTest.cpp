@@ -5,6 +5,7 @@
 #include "UiTest.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/EightSlideHandTutorial.h"
 #include "game/ui/SlideHandTutorial.h"
 #include "game/ui/TapAndHoldHandTutorial.h"
 #include "game/ui/TapHandTutorial.h"
@@ -17,8 +18,8 @@ protected:
   TutorialServiceTest() {
     ui->SetActive(false);
     tutorials = ui->AddComponent<game::TutorialService>();
-    for (const char* path :
-         {"ui/game/TapHandTutorial.json", "ui/game/SlideHandTutorial.json", "ui/game/TapAndHoldHandTutorial.json"})
+    for (const char* path : {"ui/game/TapHandTutorial.json", "ui/game/SlideHandTutorial.json",
+                             "ui/game/TapAndHoldHandTutorial.json", "ui/game/EightSlideHandTutorial.json"})
       tutorials->handTutorialTemplates.emplace_back(path, engine.assets().LoadTemplate(path));
     ui->SetActive(true);
   }
@@ -75,6 +76,35 @@ TEST_F(TutorialServiceTest, HoldLastsAsLongAsTheCircleGrows) {
   EXPECT_NEAR(hold->handImage->transform().localScale.x, 0.8f, 1e-3);
   RunFor(0.8);
   EXPECT_NEAR(hold->handImage->transform().localScale.x, 1, 1e-3); // released after 4 s
+}
+
+TEST_F(TutorialServiceTest, FigureEightTracesBothLoopsOncePerDurationWithTheFingertipAsPivot) {
+  auto* eight = tutorials->Create<game::EightSlideHandTutorial>();
+  ASSERT_NE(eight, nullptr);
+  EXPECT_FLOAT_EQ(eight->Duration(), 1.5f);
+  EXPECT_EQ(eight->TextOffset(), glm::vec2(0, -250));
+  ASSERT_TRUE(eight->handImage && eight->shadowImage && eight->handContainer);
+  const glm::vec2 tip = eight->handImage->rectTransform()->pivot();
+  EXPECT_NEAR(tip.x, 46.0f / 120, 1e-4);
+  EXPECT_NEAR(tip.y, 158.0f / 170, 1e-4);
+  EXPECT_EQ(eight->shadowImage->rectTransform()->pivot(), tip);
+
+  eight->Appear();
+  RunFor(0.2); // faded in; the figure eight has begun
+  const glm::vec2 start = eight->handContainer->anchoredPosition();
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  int leftHigh = 0, leftLow = 0, rightHigh = 0, rightLow = 0; // where the hand has been, by quarter
+  for (int frame = 0; frame < 90; ++frame) {                  // 1.5 s: one lap
+    RunFrames(1);
+    const glm::vec2 p = eight->handContainer->anchoredPosition();
+    lo = glm::min(lo, p), hi = glm::max(hi, p);
+    if (std::abs(p.x) > 60) ++(p.x < 0 ? (p.y > 20 ? leftHigh : leftLow) : (p.y > 20 ? rightHigh : rightLow));
+  }
+  EXPECT_NEAR(lo.x, -150, 5);
+  EXPECT_NEAR(hi.x, 150, 5);
+  EXPECT_NEAR(hi.y - lo.y, 150, 10);
+  EXPECT_GT(std::min({leftHigh, leftLow, rightHigh, rightLow}), 3) << "both loops, above and below";
+  EXPECT_LT(glm::distance(eight->handContainer->anchoredPosition(), start), 15) << "a lap in the duration";
 }
 
 TEST_F(TutorialServiceTest, DisappearFadesOutAndDestroysWithDefaultsBack) {
