@@ -41,6 +41,8 @@ bool Renderer::Start(FontFiles fonts) {
     return false;
   }
   gl::CheckErrors("glGetString(GL_VERSION)", __FILE__, __LINE__);
+  const char* rasteriser = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  engine_.Module<Platform>().SetSoftwareRenderer(Platform::IsSoftwareRendererName(rasteriser ? rasteriser : ""));
   textures_ = std::make_unique<TextureCache>(engine_.assets());
   text_ = std::make_unique<TextRenderer>(fonts);
   targets_ = std::make_unique<RenderTargets>();

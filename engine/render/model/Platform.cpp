@@ -1,6 +1,8 @@
 #include "engine/render/model/Platform.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <thread>
 
 #ifdef __linux__
@@ -22,10 +24,11 @@ int UsableProcessors() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-std::vector<QualityLevel> DefaultLevels(int processors) {
-  // Multisampling doubles a software-rendered frame even on many cores and
-  // more than doubles it on two, so High asks for it only with many cores.
-  const int highSamples = processors >= Platform::kMultisampleProcessors ? 4 : 0;
+std::vector<QualityLevel> DefaultLevels(bool softwareRenderer) {
+  // Multisampling doubles a software-rendered frame whatever the core count
+  // (and more cores then only burn more processor time), while a GPU does it
+  // almost for free: what draws decides, never the number of cores.
+  const int highSamples = softwareRenderer ? 0 : 4;
   return {{"Low", 0.5f, 0, false}, {"Medium", 0.75f, 0, true}, {"High", 1.0f, highSamples, true}};
 }
 
@@ -33,12 +36,22 @@ std::vector<QualityLevel> DefaultLevels(int processors) {
 
 Platform::Platform(Engine&)
     : processorCount_(UsableProcessors()),
-      levels_(DefaultLevels(processorCount_)),
+      levels_(DefaultLevels(softwareRenderer_)),
       level_(static_cast<int>(levels_.size()) - 1) {}
 
-void Platform::SetProcessorCount(int count) {
-  processorCount_ = std::max(count, 1);
-  if (!customLevels_) levels_ = DefaultLevels(processorCount_);
+void Platform::SetProcessorCount(int count) { processorCount_ = std::max(count, 1); }
+
+bool Platform::IsSoftwareRendererName(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
+void Platform::SetSoftwareRenderer(bool software) {
+  softwareRenderer_ = software;
+  if (!customLevels_) levels_ = DefaultLevels(softwareRenderer_);
 }
 
 void Platform::SetTargetFrameRate(int framesPerSecond) {
@@ -70,7 +83,7 @@ void Platform::SetDataFolder(std::string folder) {
 
 void Platform::SetQualityLevels(std::vector<QualityLevel> levels) {
   customLevels_ = !levels.empty();
-  if (levels.empty()) levels = DefaultLevels(processorCount_);
+  if (levels.empty()) levels = DefaultLevels(softwareRenderer_);
   for (auto& l : levels) {
     l.resolutionScale = std::clamp(l.resolutionScale, 0.25f, 1.0f);
     l.msaaSamples = l.msaaSamples >= 4 ? 4 : l.msaaSamples >= 2 ? 2 : 0;

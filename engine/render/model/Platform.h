@@ -26,8 +26,6 @@ struct QualityLevel {
 class Platform {
 public:
   static constexpr int kMinFrameRate = 10, kMaxFrameRate = 240;
-  // High multisamples (4x) with at least this many usable cores.
-  static constexpr int kMultisampleProcessors = 8;
 
   explicit Platform(Engine&);
 
@@ -50,7 +48,8 @@ public:
 
   // Quality levels in order Low, Medium, High: "Low" draws the 3-D scene at
   // half size without shadows, "Medium" at 0.75 with floor shadows, "High"
-  // at full size with shadows, multisampled where there are many cores.
+  // at full size with shadows, multisampled (4x) unless the GL draws in
+  // software. Until a renderer says what it is, the GL counts as software.
   const std::vector<QualityLevel>& qualityLevels() const { return levels_; }
   int qualityLevel() const { return level_; }
   const QualityLevel& quality() const { return levels_[static_cast<std::size_t>(level_)]; }
@@ -62,13 +61,21 @@ public:
   // Runner side.
   void SetScreenSize(glm::ivec2 pixels);
   void SetDataFolder(std::string folder);
-  // The usable cores (counted at start); the default levels follow them.
+  // The usable cores (counted at start).
   void SetProcessorCount(int count);
+  // Whether the GL rasterises on the processor (the renderer tells at start);
+  // the default levels follow it.
+  void SetSoftwareRenderer(bool software);
+  bool softwareRenderer() const { return softwareRenderer_; }
+  // Whether a GL_RENDERER string names a rasteriser that runs on the
+  // processor (Mesa's llvmpipe, softpipe and swrast, SwiftShader).
+  static bool IsSoftwareRendererName(std::string_view glRenderer);
   // Replaces the levels; an empty list restores the defaults.
   void SetQualityLevels(std::vector<QualityLevel> levels);
 
 private:
   int processorCount_;
+  bool softwareRenderer_ = true;
   glm::ivec2 screenSize_{1080, 1920};
   int targetFrameRate_ = 60;
   bool keepAwake_ = false;

@@ -315,24 +315,42 @@ TEST(PlatformTest, QualityLevelsByName) {
   EXPECT_EQ(platform.FindQualityLevel("Low"), -1); // two levels share the name
 }
 
-TEST(PlatformTest, HighMultisamplesOnlyWithManyCores) {
+TEST(PlatformTest, HighMultisamplesOnlyOnAGpuWhateverTheCores) {
   eng::Engine engine(testing_support::TestConfig());
   auto& platform = engine.Module<eng::Platform>();
   auto samples = [&](const char* level) {
     return platform.qualityLevels()[static_cast<std::size_t>(platform.FindQualityLevel(level))].msaaSamples;
   };
-  platform.SetProcessorCount(2);
-  EXPECT_EQ(samples("High"), 0);
-  platform.SetProcessorCount(eng::Platform::kMultisampleProcessors);
+  EXPECT_EQ(samples("High"), 0); // software until the renderer says otherwise
+  platform.SetSoftwareRenderer(false);
   EXPECT_EQ(samples("High"), 4);
   EXPECT_EQ(samples("Medium"), 0);
   EXPECT_EQ(samples("Low"), 0);
+  for (int cores : {1, 2, 15, 64}) { // the core count never changes the picture
+    platform.SetProcessorCount(cores);
+    EXPECT_EQ(samples("High"), 4) << cores;
+  }
+  platform.SetSoftwareRenderer(true);
+  EXPECT_EQ(samples("High"), 0);
 
   platform.SetQualityLevels({{"Sharp", 1, 2, true}}); // levels of the game's own stay as given
-  platform.SetProcessorCount(2);
+  platform.SetSoftwareRenderer(false);
+  platform.SetSoftwareRenderer(true);
   EXPECT_EQ(samples("Sharp"), 2);
   platform.SetQualityLevels({});
   EXPECT_EQ(samples("High"), 0);
+}
+
+TEST(PlatformTest, SoftwareRasterisersAreKnownByName) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  };
+  for (const Case& c :
+       {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true}, Case{"Mesa Offscreen swrast", true},
+        Case{"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device))", true}, Case{"Mali-G78", false},
+        Case{"AMD Radeon RX 6600 (radeonsi, navi23)", false}, Case{"", false}})
+    EXPECT_EQ(eng::Platform::IsSoftwareRendererName(c.renderer), c.software) << c.renderer;
 }
 
 TEST(PlatformTest, FrameRateAndFolderAreKeptSane) {
