@@ -36,6 +36,7 @@ std::vector<QualityLevel> DefaultLevels(bool softwareRenderer) {
 
 Platform::Platform(Engine&)
     : processorCount_(UsableProcessors()),
+      applicationIdentifier_(STREAMER_APPLICATION_ID),
       levels_(DefaultLevels(softwareRenderer_)),
       level_(static_cast<int>(levels_.size()) - 1) {}
 

@@ -8,6 +8,7 @@
 // An engine module: Engine::Current().Module<Platform>().
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -45,6 +46,10 @@ public:
 
   // Per-user folder for saves, ending in '/'; empty means the working folder.
   const std::string& dataFolder() const { return dataFolder_; }
+  // The application's store identifier ("com.example.game"), fixed by the
+  // build (STREAMER_APPLICATION_ID); saved keys may carry it, so it never
+  // changes between runs of one build.
+  const std::string& applicationIdentifier() const { return applicationIdentifier_; }
 
   // Quality levels in order Low, Medium, High: "Low" draws the 3-D scene at
   // half size without shadows, "Medium" at 0.75 with floor shadows, "High"
@@ -61,6 +66,7 @@ public:
   // Runner side.
   void SetScreenSize(glm::ivec2 pixels);
   void SetDataFolder(std::string folder);
+  void SetApplicationIdentifier(std::string identifier) { applicationIdentifier_ = std::move(identifier); }
   // The usable cores (counted at start).
   void SetProcessorCount(int count);
   // Whether the GL rasterises on the processor (the renderer tells at start);
@@ -81,6 +87,7 @@ private:
   bool keepAwake_ = false;
   bool simulateMouse_ = true;
   std::string dataFolder_;
+  std::string applicationIdentifier_;
   std::vector<QualityLevel> levels_;
   bool customLevels_ = false;
   int level_;
