@@ -133,13 +133,35 @@ bool IsBlank(const Ordered& object, const char* field) {
   return !object.contains(field) || !object[field].is_string() || object[field].get<std::string>().empty();
 }
 
+// Places each issue at its pointer in the file's text (the file's start when it has none).
+void Locate(std::vector<StoryIssue>& issues, const std::string& text) {
+  const JsonPositions positions(text);
+  for (auto& issue : issues)
+    if (!issue.at.known()) issue.at = positions.Of(issue.pointer);
+}
+
 } // namespace
 
 std::string StoryIssue::Line() const {
   std::string where;
   if (!storyId.empty()) where += "story '" + storyId + "'";
   if (!eventId.empty()) where += (where.empty() ? "" : " ") + std::string("event '") + eventId + "'";
-  return fmt::format("{}: {}: {}{}", file, warning ? "warning" : "error", where.empty() ? "" : where + ": ", message);
+  const std::string place = at.known() ? fmt::format("{}:{}:{}", file, at.line, at.column) : file;
+  return fmt::format("{}: {}: {}{}", place, warning ? "warning" : "error", where.empty() ? "" : where + ": ", message);
+}
+
+std::string StoryIssue::Json() const {
+  Ordered out;
+  out["file"] = file;
+  if (at.known()) {
+    out["line"] = at.line;
+    out["column"] = at.column;
+  }
+  out["severity"] = warning ? "warning" : "error";
+  out["story"] = storyId;
+  out["event"] = eventId;
+  out["message"] = message;
+  return out.dump(-1, ' ', false, Ordered::error_handler_t::replace);
 }
 
 bool StoryChecker::HasErrors(const std::vector<StoryIssue>& issues) {
@@ -178,19 +200,29 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     // Only story files matter here; other JSON is the loader's concern.
     if (text->find("\"StoryData\"") == std::string::npos && text->find("\"StorySetup\"") == std::string::npos)
       return {};
-    return {{file, "", "", std::string("not valid JSON: ") + e.what()}};
+    StoryIssue issue{file, "", "", std::string("not valid JSON: ") + e.what()};
+    if (auto* parseError = dynamic_cast<const Ordered::parse_error*>(&e); parseError && parseError->byte > 0)
+      issue.at = JsonPositions::AtOffset(*text, parseError->byte - 1);
+    return {issue};
   }
   if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) return {};
   const std::string type = doc["type"].get<std::string>();
 
   if (type == "StorySetup") {
     const std::string id = TextOf(doc, "id");
-    auto add = [&](std::string m) { issues.push_back({file, "", "", "story setup '" + id + "': " + m}); };
-    if (!doc.contains("stories") || !doc["stories"].is_array() || doc["stories"].empty()) add("lists no stories");
+    auto add = [&](std::string m, std::string pointer) {
+      issues.push_back({file, "", "", "story setup '" + id + "': " + m, false, std::move(pointer)});
+    };
+    if (!doc.contains("stories") || !doc["stories"].is_array() || doc["stories"].empty())
+      add("lists no stories", "/stories");
     else
-      for (const auto& s : doc["stories"])
+      for (std::size_t i = 0; i < doc["stories"].size(); ++i) {
+        const auto& s = doc["stories"][i];
         if (!s.is_string() || !eng::Engine::Current().assets().Exists(s.get<std::string>()))
-          add("no story file '" + (s.is_string() ? s.get<std::string>() : s.dump()) + "'");
+          add("no story file '" + (s.is_string() ? s.get<std::string>() : s.dump()) + "'",
+              "/stories/" + std::to_string(i));
+      }
+    Locate(issues, *text);
     return issues;
   }
   if (type != "StoryData") return {};
@@ -207,18 +239,23 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
           changed |= FillBlank(ej, "dialogID", ExtensionHelpers::NormalizeId(id));
         changed |= FixResultFunctions(ej);
       }
-    if (changed) std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump(2) << "\n";
+    if (changed) {
+      *text = doc.dump(2) + "\n";
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << *text;
+    }
   }
 
   const std::string storyId = IsBlank(doc, "storyID") ? idDefault : doc["storyID"].get<std::string>();
-  auto storyIssue = [&](std::string m, bool warning = false) {
-    issues.push_back({file, storyId, "", std::move(m), warning});
+  auto storyIssue = [&](std::string m, bool warning = false, std::string pointer = {}) {
+    issues.push_back({file, storyId, "", std::move(m), warning, std::move(pointer)});
   };
-  auto eventIssue = [&](const std::string& id, std::string m, bool warning = false) {
-    issues.push_back({file, storyId, id, std::move(m), warning});
+  // `inEvent`: a pointer below the event's own, e.g. "/resultFunctions/0".
+  auto eventIssue = [&](const std::string& id, std::string m, bool warning = false, const std::string& inEvent = {}) {
+    issues.push_back({file, storyId, id, std::move(m), warning, JsonPositions::Pointer({"events", id}) + inEvent});
   };
-  if (IsBlank(doc, "storyID")) storyIssue("storyID is blank; --fix sets it to '" + idDefault + "'");
-  if (IsBlank(doc, "storyName")) storyIssue("storyName is blank; --fix sets it to '" + idDefault + "'");
+  if (IsBlank(doc, "storyID")) storyIssue("storyID is blank; --fix sets it to '" + idDefault + "'", false, "/storyID");
+  if (IsBlank(doc, "storyName"))
+    storyIssue("storyName is blank; --fix sets it to '" + idDefault + "'", false, "/storyName");
   for (const auto& id : duplicates) eventIssue(id, "event id is used more than once");
 
   // Story-level fields other than events load as the game loads them.
@@ -254,7 +291,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
 
   for (const auto& [id, event] : events) {
     if (auto* dialog = dynamic_cast<DialogEvent*>(event.get())) {
-      if (dialog->responses.empty()) eventIssue(id, "dialog has no responses");
+      if (dialog->responses.empty()) eventIssue(id, "dialog has no responses", false, "/responses");
       if (OnlyARewardedAnswerEndsIt(*dialog))
         eventIssue(id, "recursive dialog ends only through a rewarded answer; a player who declines the video is stuck",
                    true);
@@ -269,19 +306,23 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     } else if (auto* action = dynamic_cast<ResultActionEvent*>(event.get())) {
       if (action->resultFunctions.empty())
         eventIssue(id, "action event has no result functions; it goes straight to its next actions", true);
-      for (const auto& fn : action->resultFunctions) {
+      for (std::size_t f = 0; f < action->resultFunctions.size(); ++f) {
+        const ResultFunction& fn = action->resultFunctions[f];
+        const std::string at = "/resultFunctions/" + std::to_string(f);
         BoundCall call = fn.Bind();
         for (const auto& e : call.errors)
-          eventIssue(id, call.command ? "command '" + fn.functionToCall + "': " + e : e);
+          eventIssue(id, call.command ? "command '" + fn.functionToCall + "': " + e : e, false, at);
         if (!call.command) continue;
-        for (const auto& p : fn.parameters) {
+        for (std::size_t n = 0; n < fn.parameters.size(); ++n) {
+          const FunctionParam& p = fn.parameters[n];
           const auto& declared = call.command->params;
           if (std::none_of(declared.begin(), declared.end(), [&](const CommandParam& d) {
                 return d.name == p.parameterName && TypeTag(d.type) == p.description;
               }))
             eventIssue(id,
                        "command '" + fn.functionToCall + "': parameter '" + p.parameterName + "' (" + p.description +
-                           ") matches no parameter of the command");
+                           ") matches no parameter of the command",
+                       false, at + "/parameters/" + std::to_string(n));
         }
       }
       for (const auto& next : action->nextActions)
@@ -297,9 +338,9 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   }
 
   // Reachability from the initial event.
-  if (graph.initial.empty()) storyIssue("initialEvent is blank");
+  if (graph.initial.empty()) storyIssue("initialEvent is blank", false, "/initialEvent");
   else if (!events.count(graph.initial))
-    storyIssue("initial event '" + graph.initial + "' is not an event of the story");
+    storyIssue("initial event '" + graph.initial + "' is not an event of the story", false, "/initialEvent");
   else {
     std::set<std::string> seen{graph.initial};
     std::vector<std::string> todo{graph.initial};
@@ -313,6 +354,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
       if (!seen.count(id)) eventIssue(id, "event is unreachable from the initial event '" + graph.initial + "'");
   }
   graphs_.push_back(std::move(graph));
+  Locate(issues, *text);
   return issues;
 }
 

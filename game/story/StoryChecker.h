@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "game/story/JsonPositions.h"
+
 namespace game {
 
 struct StoryIssue {
@@ -25,9 +27,14 @@ struct StoryIssue {
   std::string eventId; ///< empty for issues of the whole story
   std::string message;
   bool warning = false;
+  std::string pointer = {}; ///< JSON pointer of the place in the file; empty = the event's, else the file's start
+  TextPosition at = {};     ///< line and column in the file, where known
 
-  // "FILE: error: story 'ID' event 'ID': message" (story and event as far as known).
+  // "FILE:LINE:COLUMN: error: story 'ID' event 'ID': message" (place, story
+  // and event as far as known), the form compilers use and editors follow.
   std::string Line() const;
+  // One JSON object: file, line and column (when known), severity, story, event, message.
+  std::string Json() const;
 };
 
 class StoryChecker {

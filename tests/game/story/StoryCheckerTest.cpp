@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/story/StoryChecker.h"
@@ -41,6 +43,7 @@ protected:
     Write(rel, text.replace(at, from.size(), to));
   }
 
+  // The error lines, without line and column (the position test checks those).
   std::vector<std::string> Check(bool fix = false) {
     eng::Engine engine(config);
     game::StoryChecker checker(dir.string());
@@ -48,8 +51,12 @@ protected:
     dot = checker.Dot();
     std::vector<std::string> lines;
     for (const auto& i : issues)
-      if (!i.warning) lines.push_back(i.Line());
+      if (!i.warning) lines.push_back(Unplaced(i));
     return lines;
+  }
+  static std::string Unplaced(game::StoryIssue issue) {
+    issue.at = {};
+    return issue.Line();
   }
   std::string File(const char* rel) const { return (dir / rel).string(); }
 
@@ -136,7 +143,7 @@ TEST_F(StoryCheckerTest, WarnsOfARecursiveDialogOnlyAVideoCanEnd) {
   const std::string expected = File("stories/trap.json") +
       ": warning: story 'trap' event 'door': recursive dialog ends only through a rewarded "
       "answer; a player who declines the video is stuck";
-  EXPECT_TRUE(std::any_of(issues.begin(), issues.end(), [&](const auto& i) { return i.Line() == expected; }));
+  EXPECT_TRUE(std::any_of(issues.begin(), issues.end(), [&](const auto& i) { return Unplaced(i) == expected; }));
 }
 
 TEST_F(StoryCheckerTest, FixRefreshesParametersAndFillsBlankIds) {
@@ -193,6 +200,46 @@ TEST_F(StoryCheckerTest, SetupNamingAMissingStory) {
   EXPECT_EQ(Check(),
             std::vector<std::string>{File("story_setups/default.json") +
                                      ": error: story setup 'default': no story file 'stories/power_out.json'"});
+}
+
+// Editors jump to FILE:LINE:COLUMN; columns count characters, not bytes.
+TEST_F(StoryCheckerTest, FindingsCarryLineAndColumnAsTextAndJson) {
+  Write("stories/placed.json",
+        "{\n"
+        "  \"type\": \"StoryData\", \"storyID\": \"placed\", \"storyName\": \"P\", "
+        "\"initialEvent\": \"go\",\n"
+        "  \"events\": {\n"
+        "    \"go\": { \"type\": \"ResultActionEvent\", \"resultFunctions\": [\n"
+        "      { \"functionToCall\": \"Nope\", \"parameters\": [] } ] },\n"
+        "    \"ü\": 1, \"été/x\": { \"type\": \"ResultPopupEvent\", \"texts\": [\"!\"] }\n"
+        "  }\n"
+        "}\n");
+  Write("stories/broken.json", "{ \"type\": \"StoryData\",\n  \"storyID\": }\n");
+  Check();
+  std::vector<std::string> lines;
+  for (const auto& i : issues)
+    if (i.file.find("placed") != std::string::npos || i.file.find("broken") != std::string::npos)
+      lines.push_back(i.Line());
+  std::sort(lines.begin(), lines.end());
+  const std::string placed = File("stories/placed.json");
+  const std::string broken = File("stories/broken.json");
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                broken +
+                    ":2:14: error: not valid JSON: [json.exception.parse_error.101] parse error at line "
+                    "2, column 14: syntax error while parsing value - unexpected '}'; expected '[', '{', "
+                    "or a literal",
+                placed + ":5:7: error: story 'placed' event 'go': unknown command 'Nope'",
+                placed +
+                    ":6:13: error: story 'placed' event 'été/x': event is unreachable from the "
+                    "initial event 'go'",
+                placed + ":6:5: error: story 'placed' event 'ü': a data asset needs a \"type\"",
+            }));
+
+  const auto json = nlohmann::json::parse(
+      std::find_if(issues.begin(), issues.end(), [](const auto& i) { return i.eventId == "go"; })->Json());
+  EXPECT_EQ(json, nlohmann::json::parse(R"({"file": ")" + placed + R"(", "line": 5, "column": 7,
+      "severity": "error", "story": "placed", "event": "go", "message": "unknown command 'Nope'"})"));
 }
 
 TEST_F(StoryCheckerTest, GraphHasEventsAndLabelledNextActions) {
