@@ -2,6 +2,7 @@
 #include "engine/core/Loader.h"
 #include "game/core/SceneService.h"
 #include "game/levels/LevelService.h"
+#include "game/levels/OnceForScene.h"
 #include "game/levels/SceneLevelController.h"
 #include "game/levels/TemplateLevelController.h"
 
@@ -32,7 +33,7 @@ void SceneLevelController::LoadLevel() {
   auto* scenes = Pelno::GetService<SceneService>();
   if (!level || !scenes) return;
   currentLevelRef = level->scene;
-  WaitForScene(scenes->OnSceneLoaded, level->scene, [level](eng::Scene& scene) {
+  waiting_ = OnceForScene(scenes->OnSceneLoaded, level->scene, [level](eng::Scene& scene) {
     if (auto* levels = Pelno::GetService<LevelService>()) levels->LevelLoaded(*level, {nullptr, &scene});
   });
   scenes->LoadScene(level->scene, 1, true, true);
@@ -42,20 +43,22 @@ void SceneLevelController::UnloadLevel() {
   const SceneLevel* level = CurrentLevel();
   auto* scenes = Pelno::GetService<SceneService>();
   if (!level || !scenes) return;
-  WaitForScene(scenes->OnSceneUnLoaded, level->scene, [level](eng::Scene&) {
+  waiting_ = OnceForScene(scenes->OnSceneUnLoaded, level->scene, [level](eng::Scene&) {
     if (auto* levels = Pelno::GetService<LevelService>()) levels->LevelUnLoaded(*level);
   });
   scenes->LoadGameScene(true);
 }
 
-void SceneLevelController::WaitForScene(eng::Event<eng::Scene&>& event, const std::string& scene,
-                                        std::function<void(eng::Scene&)> then) {
+eng::ScopedConnection OnceForScene(eng::Event<eng::Scene&>& event, const std::string& scene,
+                                   std::function<void(eng::Scene&)> then) {
   const std::string path = eng::Engine::Current().scenes().ResolvePath(scene);
-  waiting_ = event.Subscribe([this, path, then = std::move(then)](eng::Scene& happened) {
+  auto done = std::make_shared<eng::Connection>();
+  *done = event.Subscribe([path, done, then = std::move(then)](eng::Scene& happened) {
     if (happened.path() != path) return;
-    waiting_.Disconnect();
+    done->Disconnect();
     then(happened);
   });
+  return eng::ScopedConnection(*done);
 }
 
 } // namespace game

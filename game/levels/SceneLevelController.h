@@ -20,9 +20,6 @@ public:
   void UnloadLevel() override;
 
 private:
-  // Runs `then` once, when `event` reports the scene at that path.
-  void WaitForScene(eng::Event<eng::Scene&>& event, const std::string& scene, std::function<void(eng::Scene&)> then);
-
   eng::ScopedConnection waiting_;
 };
 

@@ -111,6 +111,10 @@ std::shared_ptr<const CharacterDetails> LSEventService::ResolveSender(CharacterT
 
 void LSEventService::HandleActiveEventComplete(ScripableObjectEvent&, Outcome isPositiveInner) {
   SetActiveEvent(nullptr);
+  if (handedOver_) {
+    eng::Log::Info("Story '" + CurrentStoryId() + "' goes on in a level");
+    return;
+  }
   auto* game = Pelno::GetService<GameService>();
   if (isPositiveInner == true) {
     if (game) game->WinGame();

@@ -8,6 +8,10 @@
 // active becomes the active event; when it completes, a positive outcome wins
 // the story run and anything else fails it.
 //
+// A run can hand over to a level (a mini-game) that ends it instead: from
+// HandOverRun on, the active event's completion ends nothing, and the
+// level wins or fails the run.
+//
 // Completion never gets lost: a copy hands its outcome to its subscribers
 // only after it has been raised, and an action event whose commands finish
 // inside OnEvent continues with its next actions when it is raised.
@@ -41,6 +45,10 @@ public:
   const std::shared_ptr<ScripableObjectEvent>& activeEvent() const { return _activeEvent; }
   void SetActiveEvent(std::shared_ptr<ScripableObjectEvent> value);
 
+  // The run goes on in a level that will win or fail it.
+  void HandOverRun() { handedOver_ = true; }
+  bool IsRunHandedOver() const { return handedOver_; }
+
   // Fires the current story's initial event (the level service's story).
   void StartStory();
   void StartStory(const StoryData& story);
@@ -69,6 +77,7 @@ private:
   std::shared_ptr<IStoryPresenter> presenter_;
   SenderSource senderSource_;
   std::string storyId_; // the story StartStory last fired
+  bool handedOver_ = false;
 };
 
 } // namespace game

@@ -8,6 +8,7 @@
 // with the scripted answers (slot numbers) given to each dialog in turn and
 // every result pop-up closed as soon as it shows.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +61,11 @@ protected:
     return {path, eng::Engine::Current().assets().Load<game::StoryData>(path)};
   }
 
-  // The services of a game scene, with one setup holding `storyFiles`.
-  void StartServices(const std::vector<std::string>& storyFiles) {
+  // The services of a game scene, with one setup holding `storyFiles`;
+  // `addToLevels` may put level controllers on the level service's object
+  // before it starts (it finds them then).
+  void StartServices(const std::vector<std::string>& storyFiles,
+                     const std::function<void(eng::SceneObject&)>& addToLevels = {}) {
     auto setup = std::make_shared<game::StorySetup>();
     setup->id = "default";
     for (const auto& file : storyFiles) setup->stories.push_back(Story(file));
@@ -80,6 +84,7 @@ protected:
     levelsObject->SetActive(false);
     levels = levelsObject->AddComponent<game::LevelService>();
     levels->storySets = {eng::AssetRef<game::StorySetup>(setup)};
+    if (addToLevels) addToLevels(*levelsObject);
     levelsObject->SetActive(true);
     presenter = std::make_shared<game::HeadlessStoryPresenter>();
     events->SetPresenter(presenter);
