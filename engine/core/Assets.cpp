@@ -25,6 +25,8 @@ std::shared_ptr<DataAsset> DataAsset::Clone() const {
   auto copy = info->makeAsset();
   CopyFields(*info, *copy, *this, {});
   copy->path_ = path_;
+  LoadContext ctx(path_);
+  copy->OnLoaded(ctx);
   return copy;
 }
 
@@ -146,6 +148,7 @@ std::shared_ptr<DataAsset> Assets::FromJson(const Json& json, LoadContext& ctx) 
   auto asset = info->makeAsset();
   static const std::vector<std::string> skip = {"type"};
   ReadFields(*info, *asset, json, ctx, skip);
+  if (ctx.errors() == 0) asset->OnLoaded(ctx);
   return asset;
 }
 

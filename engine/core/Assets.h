@@ -26,6 +26,10 @@ public:
   static constexpr const char* kTypeName = "DataAsset";
   virtual const char* TypeName() const { return kTypeName; }
   const std::string& assetPath() const { return path_; }
+  // After the fields are read (and after Clone): checks what the fields
+  // cannot check alone and builds derived data. Errors go to ctx.Error,
+  // which fails the load.
+  virtual void OnLoaded(LoadContext& /*ctx*/) {}
 
   // A writable copy of every reflected field; null for unregistered types.
   std::shared_ptr<DataAsset> Clone() const;

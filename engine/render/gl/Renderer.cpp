@@ -52,6 +52,7 @@ bool Renderer::Start(FontFiles fonts) {
   buffer_ = std::make_unique<SceneBuffer>();
   staticLayer_ = std::make_unique<StaticLayer>();
   canvasCache_ = std::make_unique<CanvasCache>();
+  engine_.Module<RenderWorld>().drawn = true;
   // The UI measures with the fonts we draw with, and sizes pictures by their files.
   if (UiSystem* ui = UiSystem::Get()) {
     ui->SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));

@@ -27,6 +27,9 @@ public:
   std::vector<RenderSettings*> settings;
   std::vector<ParticleSystem*> particles;
   std::vector<CharacterFigure*> figures;
+  // A renderer draws this world: figures are posed every frame and their
+  // bones follow. Headless runs leave it false and skip that work.
+  bool drawn = false;
 
   template <class T> static void Join(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);

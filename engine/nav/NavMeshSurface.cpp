@@ -1,0 +1,56 @@
+#include "engine/nav/NavMeshSurface.h"
+
+#include <chrono>
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavSystem.h"
+
+namespace eng {
+
+ENG_REFLECT(NavMeshSurface, Component) { f("settings", &NavMeshSurface::settings); }
+ENG_REFLECT(NavGround, Component) { f("center", &NavGround::center)("size", &NavGround::size); }
+ENG_REFLECT(NavObstacle, Component) { f("center", &NavObstacle::center)("size", &NavObstacle::size); }
+
+namespace {
+
+glm::mat4 BoxWorld(const Component& c, const glm::vec3& center, const glm::vec3& size) {
+  return glm::scale(glm::translate(c.transform().WorldMatrix(), center), size);
+}
+
+} // namespace
+
+bool NavMeshSurface::Build() {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<NavBox> boxes;
+  for (const NavGround* g : object().GetComponentsInChildren<NavGround>())
+    if (g->enabled()) boxes.push_back({BoxWorld(*g, g->center, g->size), true});
+  for (const NavObstacle* o : object().GetComponentsInChildren<NavObstacle>())
+    if (o->enabled()) boxes.push_back({BoxWorld(*o, o->center, o->size), false});
+  std::string error;
+  std::shared_ptr<const NavMesh> mesh = NavMesh::Build(boxes, settings, error);
+  buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  polygons_ = mesh ? mesh->polygonCount() : 0;
+  if (!mesh) {
+    Log::Error(fmt::format("NavMeshSurface '{}': no navigation mesh: {}", object().name, error));
+    return false;
+  }
+  Engine::Current().Module<NavSystem>().SetNavMesh(std::move(mesh), this);
+  return true;
+}
+
+void NavMeshSurface::OnStart() { Build(); }
+
+void NavMeshSurface::OnEnable() {
+  if (started()) Build(); // enabled again after a disable took the mesh away
+}
+
+void NavMeshSurface::OnDisable() {
+  if (Engine* engine = Engine::TryCurrent())
+    if (auto* system = engine->FindModule<NavSystem>()) system->ClearNavMesh(this);
+}
+
+} // namespace eng

@@ -1,0 +1,167 @@
+#include "engine/nav/NavSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
+
+namespace eng {
+namespace {
+
+constexpr float kMaxAgentRadius = 1.0f;
+constexpr float kMovedFar = 1e-3f; // units an object may drift before it counts as moved from outside
+
+dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
+  dtCrowdAgentParams p{};
+  p.radius = std::clamp(agent.radius, 0.01f, kMaxAgentRadius);
+  p.height = std::max(agent.height, 0.01f);
+  p.maxAcceleration = std::max(agent.acceleration, 0.01f);
+  p.maxSpeed = std::max(agent.maxSpeed, 0.0f);
+  p.collisionQueryRange = p.radius * 12;
+  p.pathOptimizationRange = p.radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  if (agent.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  return p;
+}
+
+float YawOf(const glm::quat& rotation) {
+  const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+  return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+} // namespace
+
+NavSystem::NavSystem(Engine& engine) : engine_(engine) {
+  hook_ = engine_.AddHook(Phase::Tweens, [this] { Update(Time::deltaTime()); });
+}
+
+NavSystem::~NavSystem() {
+  engine_.RemoveHook(hook_);
+  dtFreeCrowd(crowd_);
+}
+
+void NavSystem::SetNavMesh(std::shared_ptr<const NavMesh> mesh, const void* owner) {
+  mesh_ = std::move(mesh);
+  owner_ = mesh_ ? owner : nullptr;
+  RebuildCrowd();
+}
+
+void NavSystem::ClearNavMesh(const void* owner) {
+  if (owner_ == owner) SetNavMesh(nullptr, nullptr);
+}
+
+void NavSystem::RebuildCrowd() {
+  dtFreeCrowd(crowd_);
+  crowd_ = nullptr;
+  for (NavAgent* agent : agents_) {
+    agent->crowdIndex_ = -1;
+    agent->walking_ = false;
+  }
+  if (!mesh_) return;
+  crowd_ = dtAllocCrowd();
+  if (!crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_->mesh())) {
+    Log::Error("NavSystem: the crowd could not start on the navigation mesh");
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    return;
+  }
+  // One cheap avoidance setting: rooms hold a handful of agents.
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 1;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
+}
+
+void NavSystem::Join(NavAgent* agent) {
+  if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
+}
+
+void NavSystem::Leave(NavAgent* agent) {
+  if (crowd_ && agent->crowdIndex_ >= 0) crowd_->removeAgent(agent->crowdIndex_);
+  agent->crowdIndex_ = -1;
+  std::erase(agents_, agent);
+}
+
+void NavSystem::Sync(NavAgent* agent) {
+  if (!crowd_) return;
+  const glm::vec3 at = agent->transform().position();
+  if (agent->crowdIndex_ >= 0 && glm::length(at - agent->placed_) <= kMovedFar) return;
+  if (agent->crowdIndex_ >= 0) crowd_->removeAgent(agent->crowdIndex_);
+  const dtCrowdAgentParams params = ParamsOf(*agent);
+  agent->crowdIndex_ = crowd_->addAgent(&at.x, &params);
+  agent->placed_ = at;
+  agent->walking_ = false;
+  if (agent->crowdIndex_ < 0)
+    Log::Warning(fmt::format("NavSystem: no room for the agent '{}' ({} at most)", agent->object().name, kMaxAgents));
+}
+
+void NavSystem::StopAgent(int crowdIndex) {
+  crowd_->resetMoveTarget(crowdIndex);
+  dtCrowdAgent* agent = crowd_->getEditableAgent(crowdIndex);
+  for (float* v : {agent->vel, agent->nvel, agent->dvel}) v[0] = v[1] = v[2] = 0;
+}
+
+void NavSystem::PushParams(const NavAgent& agent) {
+  const dtCrowdAgentParams params = ParamsOf(agent);
+  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+bool NavSystem::AnyoneWalks() const {
+  return std::any_of(agents_.begin(), agents_.end(),
+                     [](const NavAgent* a) { return a->walking_ && a->crowdIndex_ >= 0; });
+}
+
+void NavSystem::Update(float deltaTime) {
+  if (!crowd_ || agents_.empty()) return;
+  for (NavAgent* agent : agents_) Sync(agent);
+  if (!AnyoneWalks() || deltaTime <= 0) return;
+  crowd_->update(deltaTime, nullptr);
+  ++crowdSteps_;
+  for (NavAgent* agent : agents_)
+    if (agent->crowdIndex_ >= 0) Finish(*agent, deltaTime);
+}
+
+// Stops an agent that arrived, and moves and turns its object.
+void NavSystem::Finish(NavAgent& agent, float deltaTime) {
+  const dtCrowdAgent* a = crowd_->getAgent(agent.crowdIndex_);
+  if (agent.walking_) {
+    if (a->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+      agent.walking_ = false;
+      agent.status_ = NavPathStatus::Invalid;
+      Log::Warning(fmt::format("NavAgent '{}': no path found; it stays where it is", agent.object().name));
+    } else if (a->targetState == DT_CROWDAGENT_TARGET_VALID) {
+      agent.status_ = a->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+      const float* end = a->corridor.getTarget();
+      const float dx = end[0] - a->npos[0], dz = end[2] - a->npos[2];
+      if (std::sqrt(dx * dx + dz * dz) <= std::max(agent.stoppingDistance, 0.02f)) {
+        StopAgent(agent.crowdIndex_);
+        agent.walking_ = false;
+        if (agent.status_ == NavPathStatus::Partial)
+          Log::Warning(fmt::format("NavAgent '{}': cannot reach its destination; it stopped as near as it could",
+                                   agent.object().name));
+      }
+    }
+  }
+  const glm::vec3 at(a->npos[0], a->npos[1], a->npos[2]);
+  agent.transform().SetPosition(at);
+  agent.placed_ = agent.transform().position();
+  const float speed = std::sqrt(a->vel[0] * a->vel[0] + a->vel[2] * a->vel[2]);
+  if (!agent.updateRotation || speed < 0.05f) return;
+  const float current = YawOf(agent.transform().rotation());
+  const float wanted = glm::degrees(std::atan2(a->vel[0], a->vel[2]));
+  const float turn = std::remainder(wanted - current, 360.0f);
+  const float step = std::clamp(turn, -agent.angularSpeed * deltaTime, agent.angularSpeed * deltaTime);
+  agent.transform().SetRotation(glm::angleAxis(glm::radians(current + step), glm::vec3(0, 1, 0)));
+}
+
+} // namespace eng
