@@ -5,6 +5,10 @@
 
 namespace game {
 
+void CharacterDefinition::Reflect(eng::Fields<CharacterDefinition>& f) {
+  f("Character", &CharacterDefinition::Character)("Animator", &CharacterDefinition::Animator);
+}
+
 ENG_REFLECT(StoryData, eng::DataAsset) {
   f("storyID", &StoryData::storyID)("storyName", &StoryData::storyName)(
       "storyDescription", &StoryData::storyDescription)("storyPreview", &StoryData::storyPreview)(

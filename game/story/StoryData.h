@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "game/story/CharacterDefinition.h"
 #include "game/story/StoryEvents.h"
 
 namespace game {
@@ -17,16 +18,16 @@ namespace game {
 class StoryData : public eng::DataAsset {
 public:
   ENG_TYPE(StoryData)
-  std::string storyID;                                   ///< names the story in reports and rewarded placements
-  std::string storyName;                                 ///< title on the rewarded-story pop-up
-  std::string storyDescription;                          ///< description on that pop-up
-  std::string storyPreview;                              ///< picture path shown there
-  bool canRepeat = false;                                ///< comes back after the first pass
-  bool isRewarded = false;                               ///< starts only after a rewarded video
-  std::string initialEvent;                              ///< id of the first event, in `events`
-  eng::TemplateRef storyLogic;                           ///< instantiated under the room when it starts
-  eng::AssetRef<eng::DataAsset> mainCharacterDefination; ///< the streamer of this story
-  std::vector<eng::AssetRef<eng::DataAsset>> otherCharacterDefinations; ///< further characters
+  std::string storyID;                                        ///< names the story in reports and rewarded placements
+  std::string storyName;                                      ///< title on the rewarded-story pop-up
+  std::string storyDescription;                               ///< description on that pop-up
+  std::string storyPreview;                                   ///< picture path shown there
+  bool canRepeat = false;                                     ///< comes back after the first pass
+  bool isRewarded = false;                                    ///< starts only after a rewarded video
+  std::string initialEvent;                                   ///< id of the first event, in `events`
+  eng::TemplateRef storyLogic;                                ///< instantiated under the room when it starts
+  CharacterDefinition mainCharacterDefination;                ///< the streamer of this story
+  std::vector<CharacterDefinition> otherCharacterDefinations; ///< further characters the story may spawn
   StoryEvents events;
 
   const std::string& StoryID() const { return storyID; }
@@ -37,10 +38,8 @@ public:
   bool IsRewarded() const { return isRewarded; }
   std::shared_ptr<const ScripableObjectEvent> InitialEvent() const { return events.Find(initialEvent); }
   const eng::TemplateRef& StoryLogic() const { return storyLogic; }
-  const eng::AssetRef<eng::DataAsset>& MainCharacterDefination() const { return mainCharacterDefination; }
-  const std::vector<eng::AssetRef<eng::DataAsset>>& OtherCharacterDefinations() const {
-    return otherCharacterDefinations;
-  }
+  const CharacterDefinition& MainCharacterDefination() const { return mainCharacterDefination; }
+  const std::vector<CharacterDefinition>& OtherCharacterDefinations() const { return otherCharacterDefinations; }
 
   std::string SafeSaveKeyPrefix() const;
   int PlayCount() const;

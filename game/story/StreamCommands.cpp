@@ -9,6 +9,7 @@
 #include "game/core/Pelno.h"
 #include "game/story/CommandTable.h"
 #include "game/story/ResultActionCall.h"
+#include "game/story/WaitWhileWalking.h"
 #include "game/stream/LSService.h"
 
 namespace game {
@@ -67,9 +68,9 @@ eng::Task WaitWhile(CommandContext, float duration) { co_await eng::Delay(Comman
 
 // Puts the latest action event's scripted lines in the chat: about
 // `effectRate` of the comments that follow are drawn from them. The rate is
-// set on a copy, so the authored lines start afresh in the next story. No
-// one walks in the room yet, so waitWhileWalking has nothing to wait for.
-eng::Task FireSpecificComments(CommandContext ctx, bool /*waitWhileWalking*/, float preDelay, float effectRate) {
+// set on a copy, so the authored lines start afresh in the next story.
+eng::Task FireSpecificComments(CommandContext ctx, bool waitWhileWalking, float preDelay, float effectRate) {
+  co_await WaitWhileWalking(waitWhileWalking);
   co_await eng::Delay(CommandContext::DelayMs(preDelay));
   ResultActionCall* runner = ctx.runner.Get();
   LSService* stream = ctx.Stream();
@@ -84,6 +85,13 @@ eng::Task FireSpecificComments(CommandContext ctx, bool /*waitWhileWalking*/, fl
   comments->comments = runner->SpecificComments()->comments;
   comments->SetEffectRate(effectRate);
   stream->SetSpecificComments(std::move(comments));
+}
+
+// Speeds the spawners up for a while; finishes without waiting for the boost to end.
+eng::Task BoostSpawner(CommandContext ctx, bool waitWhileWalking, float preDelay, float duration, float boostRate) {
+  co_await WaitWhileWalking(waitWhileWalking);
+  co_await eng::Delay(CommandContext::DelayMs(preDelay));
+  if (LSService* stream = ctx.Stream()) stream->BoostSpawner(duration, boostRate);
 }
 
 eng::Task ResetSpecificComments(CommandContext ctx) {
@@ -105,6 +113,9 @@ const bool registered = [] {
                                             {{{"waitWhileWalking", "false"}, {"preDelay", "0"}, {"effectRate", "0.5"}}},
                                             &FireSpecificComments));
   table.Add(MakeCommand<>("ResetSpecificComments", {}, &ResetSpecificComments));
+  table.Add(MakeCommand<bool, float, float, float>(
+      "BoostSpawner", {{{"waitWhileWalking", "false"}, {"preDelay", "0"}, {"duration", "5"}, {"boostRate", "2"}}},
+      &BoostSpawner));
   return true;
 }();
 

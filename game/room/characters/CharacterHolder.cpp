@@ -1,0 +1,14 @@
+#include "game/room/characters/CharacterHolder.h"
+
+#include "game/core/Pelno.h"
+#include "game/room/characters/CharacterService.h"
+
+namespace game {
+
+ENG_REFLECT(CharacterHolder, eng::Component) {}
+
+void CharacterHolder::OnEnable() {
+  if (auto* service = Pelno::GetService<CharacterService>()) service->SetCharacterHolder(this);
+}
+
+} // namespace game
