@@ -15,6 +15,9 @@ add_library(recastnavigation INTERFACE)
 target_include_directories(recastnavigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(recastnavigation INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
 
+# Bullet: rigid bodies, colliders and triggers (engine/physics).
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
 # tweeny: only the easing curves are used (header only).
 find_path(TWEENY_INCLUDE_DIR tweeny/easing.h REQUIRED)
 

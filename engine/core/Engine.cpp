@@ -54,11 +54,12 @@ Engine* Engine::TryCurrent() { return current; }
 void Engine::Frame(float unscaledDelta) {
   RunHooks(Phase::Input);       // 1
   Time::Advance(unscaledDelta); // 2
-  RunStarts();                  // 3
-  RunUpdates(false);            // 4
-  scheduler_.RunDue();          // 5
-  RunHooks(Phase::Tweens);      // 6
-  RunUpdates(true);             // 7
+  RunHooks(Phase::Fixed);
+  RunStarts();             // 3
+  RunUpdates(false);       // 4
+  scheduler_.RunDue();     // 5
+  RunHooks(Phase::Tweens); // 6
+  RunUpdates(true);        // 7
   RunHooks(Phase::Late);
   scenes_->Step();         // 8
   RunHooks(Phase::Render); // 9

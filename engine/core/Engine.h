@@ -5,6 +5,7 @@
 // A frame, in order:
 //   1. Input hooks: platform events, fingers, pause and resume
 //   2. Time: deltaTime = unscaled delta * timeScale, frame count
+//      then fixed hooks (physics steps owed by the scaled time)
 //   3. Pending OnStart calls
 //   4. OnUpdate
 //   5. Routines whose wait is over
@@ -31,7 +32,7 @@
 
 namespace eng {
 
-enum class Phase { Input, Tweens, Late, Render, EndOfFrame };
+enum class Phase { Input, Fixed, Tweens, Late, Render, EndOfFrame };
 
 struct EngineConfig {
   std::string contentRoot = "content"; // folder all content paths are relative to
