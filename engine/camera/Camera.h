@@ -22,18 +22,13 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/ScreenToWorld.h"
 #include "engine/render/model/RenderTexture.h"
 
 namespace eng {
 
 enum class CameraClear : std::uint8_t { Skybox, SolidColor, DepthOnly, Nothing };
 enum class CameraRenderType : std::uint8_t { Base, Overlay };
-
-struct Ray {
-  glm::vec3 origin{0};
-  glm::vec3 direction{0, 0, 1}; // unit length
-  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Component {
 public:

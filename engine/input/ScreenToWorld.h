@@ -15,6 +15,7 @@ namespace eng {
 struct Ray {
   glm::vec3 origin{0, 0, 0};
   glm::vec3 direction{0, 0, 1}; // unit length
+  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 struct ScreenToWorld {
