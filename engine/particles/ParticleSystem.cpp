@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/model/MeshRenderer.h"
 #include "engine/render/model/RenderWorld.h"
 
 namespace eng {
@@ -23,7 +24,9 @@ ENG_REFLECT(ParticleSystem, Component) {
       "startSize", &ParticleSystem::startSize)("endSizeFactor", &ParticleSystem::endSizeFactor)(
       "startColor", &ParticleSystem::startColor)("endColor", &ParticleSystem::endColor)(
       "gravity", &ParticleSystem::gravity)("coneAngle", &ParticleSystem::coneAngle)("radius", &ParticleSystem::radius)(
-      "worldSpace", &ParticleSystem::worldSpace)("seed", &ParticleSystem::seed)("material", &ParticleSystem::material);
+      "shape", &ParticleSystem::shape)("shapeMesh", &ParticleSystem::shapeMesh)(
+      "shapeRenderer", &ParticleSystem::shapeRenderer)("worldSpace", &ParticleSystem::worldSpace)(
+      "seed", &ParticleSystem::seed)("material", &ParticleSystem::material);
 }
 
 namespace {
@@ -62,6 +65,17 @@ void ParticleSystem::Emit(int n) {
   const glm::vec3 origin = worldSpace ? t.position() : glm::vec3(0);
   const float cone = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
   for (int i = 0; i < n; ++i) {
+    if (shape != ParticleShape::Cone) {
+      glm::vec3 position, direction;
+      if (!MeshBirth(position, direction)) return;
+      Particle p;
+      p.position = worldSpace ? position : t.InverseTransformPoint(position);
+      p.velocity = (worldSpace ? direction : glm::inverse(t.rotation()) * direction) * startSpeed;
+      p.lifetime = std::max(startLifetime, 1e-3f);
+      p.size = std::max(startSize, 0.0f);
+      particles_.push_back(p);
+      continue;
+    }
     // A direction within the cone around +Y, spread evenly over its cap.
     const float cosTheta = 1 - NextFloat() * (1 - std::cos(cone));
     const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
@@ -75,6 +89,21 @@ void ParticleSystem::Emit(int n) {
     p.size = std::max(startSize, 0.0f);
     particles_.push_back(p);
   }
+}
+
+bool ParticleSystem::MeshBirth(glm::vec3& position, glm::vec3& direction) {
+  const MeshRenderer* renderer = shape == ParticleShape::MeshRenderer ? shapeRenderer.Get() : nullptr;
+  if (shape == ParticleShape::MeshRenderer && !renderer) return false;
+  const MeshData& mesh = PrimitiveMesh(renderer ? renderer->mesh : shapeMesh, MeshDetail::Low);
+  if (mesh.vertices.empty()) return false;
+  const Transform& at = renderer ? renderer->transform() : transform();
+  const auto index = static_cast<std::size_t>(NextFloat() * static_cast<float>(mesh.vertices.size() - 1) + 0.5f);
+  const Vertex& v = mesh.vertices[index];
+  const glm::mat4 world = at.WorldMatrix();
+  position = glm::vec3(world * glm::vec4(v.position, 1));
+  const glm::vec3 normal = glm::mat3(world) * v.normal;
+  direction = glm::length(normal) > 1e-6f ? glm::normalize(normal) : glm::vec3(0, 1, 0);
+  return true;
 }
 
 void ParticleSystem::Simulate(float seconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // A small CPU particle effect: sparks, puffs, confetti. Particles are born at
-// the object (in a cone around its +Y axis), fly with a start speed, fall
+// the object (in a cone around its +Y axis) or over the surface of a mesh
+// (flying out along its normals), fly with a start speed, fall
 // with gravity, shrink and fade from their start colour to the end colour,
 // and die after their lifetime. The renderer draws them as camera-facing
 // squares; the simulation runs headless in OnUpdate on scaled time, so a
@@ -19,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/model/Material.h"
+#include "engine/render/model/MeshData.h"
 
 namespace eng {
 
@@ -27,6 +29,14 @@ struct ParticleBurst {
   int count = 10; ///< Particles emitted at once. [0, maxParticles]
   static void Reflect(Fields<ParticleBurst>& f);
 };
+
+enum class ParticleShape : std::uint8_t {
+  Cone,         // at the object, in a cone around its +Y axis
+  Mesh,         // over `shapeMesh`, placed, turned and sized by this object
+  MeshRenderer, // over `shapeRenderer`'s mesh, wherever that renderer is now
+};
+
+class MeshRenderer;
 
 struct Particle {
   glm::vec3 position; // world units (world space) or local to the object
@@ -51,13 +61,16 @@ public:
   float startSize = 0.1f;     ///< World units. [>= 0]
   float endSizeFactor = 1.0f; ///< Size at death as a multiple of the start size. [>= 0]
   Color startColor = Color::White();
-  Color endColor{1, 1, 1, 0};  ///< Colour at death; the default fades out.
-  float gravity = 0;           ///< Multiples of 9.81 units/s² pulling towards -Y. [any]
-  float coneAngle = 25;        ///< Half-angle of the emission cone around +Y, degrees. [0, 180]
-  float radius = 0;            ///< Birth points lie within this distance of the object, units. [>= 0]
-  bool worldSpace = true;      ///< Particles stay where born when the object moves.
-  std::uint32_t seed = 1;      ///< Start of this system's random sequence.
-  AssetRef<Material> material; ///< Texture and tint; empty draws soft round dots.
+  Color endColor{1, 1, 1, 0}; ///< Colour at death; the default fades out.
+  float gravity = 0;          ///< Multiples of 9.81 units/s² pulling towards -Y. [any]
+  float coneAngle = 25;       ///< Half-angle of the emission cone around +Y, degrees. [0, 180]
+  float radius = 0;           ///< Cone: birth points lie within this distance of the object, units. [>= 0]
+  ParticleShape shape = ParticleShape::Cone;
+  PrimitiveShape shapeMesh = PrimitiveShape::Sphere; ///< Mesh: the primitive particles are born on.
+  Ref<MeshRenderer> shapeRenderer;                   ///< MeshRenderer: the renderer particles are born on.
+  bool worldSpace = true;                            ///< Particles stay where born when the object moves.
+  std::uint32_t seed = 1;                            ///< Start of this system's random sequence.
+  AssetRef<Material> material;                       ///< Texture and tint; empty draws soft round dots.
 
   void Play();
   void Stop();  // stops emitting; live particles finish their lives
@@ -81,6 +94,9 @@ public:
 
 private:
   float NextFloat(); // 0..1 from this system's generator
+  // A birth point and direction in world space for the mesh shapes; false
+  // when the shape has nothing to be born on (its renderer is gone).
+  bool MeshBirth(glm::vec3& position, glm::vec3& direction);
   void Step(float dt);
 
   std::vector<Particle> particles_;
@@ -92,3 +108,8 @@ private:
 };
 
 } // namespace eng
+
+ENG_ENUM_NAMES(eng::ParticleShape,
+               {{eng::ParticleShape::Cone, "Cone"},
+                {eng::ParticleShape::Mesh, "Mesh"},
+                {eng::ParticleShape::MeshRenderer, "MeshRenderer"}});
