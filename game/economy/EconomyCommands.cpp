@@ -1,8 +1,12 @@
-// The economy's story commands: paying currency.
+// The economy's story commands: paying currency and changing the picture
+// on the computer, which is the object standing in the "computers" slot.
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/core/Pelno.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/UpgradeController.h"
+#include "game/economy/UpgradeableObjectHandler.h"
+#include "game/room/appearance/PcScreenController.h"
 #include "game/story/CommandTable.h"
 
 namespace game {
@@ -20,8 +24,22 @@ eng::Task AddCurrency(CommandContext ctx, double amount) {
   eng::Log::Info("Currency Added " + eng::fmtnum::Plain(amount));
 }
 
+eng::Task ChangePcScreen(CommandContext ctx, std::string textureID, float textureDelay) {
+  auto* upgrades = Pelno::FindService<UpgradeController>();
+  UpgradeableObjectHandler* computer = upgrades ? upgrades->GetUpgradeableObjectControllersByID("computers") : nullptr;
+  auto* screen = computer ? computer->GetComponentInChildren<PcScreenController>(true) : nullptr;
+  if (!screen) {
+    ctx.Fail("there is no computer with a screen in the room");
+    co_return;
+  }
+  screen->SetScreenTexture(textureID, textureDelay);
+  co_await eng::Delay(5);
+}
+
 const bool registered = [] {
   CommandTable::Get().Add(MakeCommand<double>("AddCurrency", {{{"amount"}}}, &AddCurrency));
+  CommandTable::Get().Add(
+      MakeCommand<std::string, float>("ChangePcScreen", {{{"textureID"}, {"textureDelay"}}}, &ChangePcScreen));
   return true;
 }();
 

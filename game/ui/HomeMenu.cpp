@@ -3,6 +3,7 @@
 #include "game/levels/LevelService.h"
 #include "game/story/StoryData.h"
 #include "game/ui/GoLiveButtonHandler.h"
+#include "game/ui/IUpgradeButton.h"
 #include "game/ui/MenuService.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/RewardedStoryPopup.h"
@@ -28,6 +29,10 @@ void HomeMenu::OfferRewardedStory() {
   if (!popup) return;
   popup->Init(levels->CurrentStory());
   popup->Appear();
+}
+
+void HomeMenu::InitUpgradeButton() {
+  if (auto* button = dynamic_cast<IUpgradeButton*>(upgradeButton.Get())) button->Init();
 }
 
 void HomeMenu::PreAppear() {

@@ -20,8 +20,8 @@ public:
 protected:
   void OnStart() override;
   void PreAppear() override;
-  // Brings the room-upgrade button up to date before each appear.
-  virtual void InitUpgradeButton() {}
+  // Brings the room-upgrade button (an IUpgradeButton) up to date before each appear.
+  virtual void InitUpgradeButton();
 
 private:
   void OfferRewardedStory();
