@@ -56,7 +56,10 @@ void AutoplayBot::Step() {
       else LeaveEndOfStoryPopup();
       break;
     default:
-      if (!PickCharacter() && !AnswerStoryOffer()) GoLive();
+      if (PickCharacter() || AnswerStoryOffer()) break;
+      if (shopper_.Step()) waitFrames_ = kThinkFrames;
+      else if (!done_) GoLive();
+      else if (HomeShown()) engine_.Quit();
       break;
   }
 }
@@ -81,6 +84,13 @@ bool AutoplayBot::AnswerStoryOffer() {
   return true;
 }
 
+bool AutoplayBot::HomeShown() const {
+  auto* menus = game::Pelno::FindService<game::MenuService>();
+  auto* home = menus ? dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()) : nullptr;
+  auto* popups = game::Pelno::FindService<game::PopupService>();
+  return home && home->IsVisible() && !(popups && popups->IsAnyVisible());
+}
+
 bool AutoplayBot::GoLive() {
   auto* menus = game::Pelno::FindService<game::MenuService>();
   auto* home = menus ? dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()) : nullptr;
@@ -90,6 +100,7 @@ bool AutoplayBot::GoLive() {
   auto* levels = game::Pelno::FindService<game::LevelService>();
   if (!levels || !levels->HasCurrentStory()) return false;
   storyId_ = levels->CurrentStoryID();
+  shopper_.NewVisit();
   home->liveButton->OnPlayButtonClick();
   waitFrames_ = kThinkFrames;
   return true;
@@ -141,10 +152,7 @@ void AutoplayBot::FinishStory(bool won) {
   won_ += won;
   eng::Log::Info(fmt::format("story '{}': {} after {:.1f} s, {} answers", storyId_, won ? "won" : "failed",
                              eng::Time::time() - storyStart_, answers_));
-  if (played_ >= stories_) {
-    engine_.Quit();
-    return;
-  }
+  done_ = played_ >= stories_;
   waitFrames_ = kThinkFrames;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The main character's outfits, by id. An outfit colours the figure: its
-// materials' base colours dress, in order, the shirt (and sleeves), the
-// trousers and the shoes; an outfit with fewer materials leaves the rest.
+// The main character's outfits, by id. An outfit gives the figure its cut
+// (sleeves, skirt, cap) and colours it: its materials' base colours dress,
+// in order, the shirt, the trousers (or skirt), the shoes and the cap; an
+// outfit with fewer materials leaves the rest as they are.
 //   { "type": "ClotheData", "clotheDefs": [
-//       { "ID": "hoodie", "clotheMaterials": ["room/clothes/HoodieRed.json", "room/clothes/Jeans.json"] } ] }
+//       { "ID": "hoodie", "clotheMesh": { "longSleeves": true },
+//         "clotheMaterials": ["room/clothes/HoodieRed.json", "room/clothes/Jeans.json"] } ] }
 #include <string>
 #include <vector>
 
@@ -12,9 +14,18 @@
 
 namespace game {
 
+// The cut of an outfit on the figure.
+struct ClotheMesh {
+  bool longSleeves = false;
+  bool skirt = false;
+  bool cap = false;
+  static void Reflect(eng::Fields<ClotheMesh>& f);
+};
+
 struct ClotheDef {
   std::string ID;
-  std::vector<eng::AssetRef<eng::Material>> clotheMaterials; ///< Shirt, trousers, shoes.
+  ClotheMesh clotheMesh;
+  std::vector<eng::AssetRef<eng::Material>> clotheMaterials; ///< Shirt, trousers, shoes, cap.
   static void Reflect(eng::Fields<ClotheDef>& f);
 };
 

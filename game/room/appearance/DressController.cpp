@@ -4,8 +4,12 @@
 
 namespace game {
 
+void ClotheMesh::Reflect(eng::Fields<ClotheMesh>& f) {
+  f("longSleeves", &ClotheMesh::longSleeves)("skirt", &ClotheMesh::skirt)("cap", &ClotheMesh::cap);
+}
+
 void ClotheDef::Reflect(eng::Fields<ClotheDef>& f) {
-  f("ID", &ClotheDef::ID)("clotheMaterials", &ClotheDef::clotheMaterials);
+  f("ID", &ClotheDef::ID)("clotheMesh", &ClotheDef::clotheMesh)("clotheMaterials", &ClotheDef::clotheMaterials);
 }
 
 ENG_REFLECT(ClotheData, eng::DataAsset) { f("clotheDefs", &ClotheData::clotheDefs); }
@@ -30,7 +34,10 @@ void DressController::ChangeDress(const std::string& id) {
   const ClotheDef* def = clotheData ? clotheData->Find(id) : nullptr;
   eng::CharacterFigure* figure = Holder();
   if (!def || !figure) return;
-  eng::Color* slots[] = {&figure->shirtColor, &figure->pantsColor, &figure->shoeColor};
+  figure->longSleeves = def->clotheMesh.longSleeves;
+  figure->skirt = def->clotheMesh.skirt;
+  figure->cap = def->clotheMesh.cap;
+  eng::Color* slots[] = {&figure->shirtColor, &figure->pantsColor, &figure->shoeColor, &figure->capColor};
   for (std::size_t i = 0; i < def->clotheMaterials.size() && i < std::size(slots); ++i)
     if (const auto& material = def->clotheMaterials[i]) *slots[i] = material->baseColor;
   current_ = id;

@@ -43,7 +43,9 @@ eng::Tween HairController::LossHair(float time, float delayTime) {
              100.0f, time)
       .SetDelay(delayTime)
       .OnComplete([self] {
-        if (self) self->object().SetActive(false);
+        if (!self) return;
+        if (eng::CharacterFigure* figure = self->skinnedMeshRenderer()) figure->hairStyle = eng::HairStyle::Bald;
+        self->object().SetActive(false);
       });
 }
 

@@ -3,8 +3,9 @@
 // the character that follows the figure's head (with the hair clip below
 // it). LossHair takes the clip off at once, then after `delayTime` seconds
 // blends `hairShape` from its value to 100 over `time` seconds; the figure's
-// hair fades into the scalp with it, and at the end the hair object (this
-// one) switches off. A second LossHair after that shows nothing new.
+// hair fades into the scalp with it, and at the end the figure is bald and
+// the hair object (this one) switches off. A second LossHair after that
+// shows nothing new.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/tween/Tween.h"

@@ -1,7 +1,10 @@
 // Until the room's object, particle and camera services exist, characters
-// animate with no props, particles or camera moves: every call is a no-op
-// that reports "nothing there".
+// animate with no props, particles or camera moves: every call but the
+// change of dress is a no-op that reports "nothing there".
 #include "game/room/characters/RoomLinks.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/room/appearance/DressController.h"
 
 namespace game::roomlinks {
 
@@ -17,6 +20,8 @@ void ActivatePointCamera(eng::Component*) {}
 void AimCurrentCamera(eng::Transform*) {}
 void TakeObjects(eng::SceneObject&, int) {}
 void ReleaseObjects(eng::SceneObject&) {}
-void ChangeDress(eng::SceneObject&, const std::string&) {}
+void ChangeDress(eng::SceneObject& character, const std::string& id) {
+  if (auto* dress = character.GetComponentInChildren<DressController>(true)) dress->ChangeDress(id);
+}
 
 } // namespace game::roomlinks

@@ -30,8 +30,9 @@ protected:
 
 TEST_F(AppearanceTest, AnOutfitColoursTheFigureAndAChangerChangesItOncePerEntry) {
   auto clothes = std::make_shared<game::ClotheData>();
-  clothes->clotheDefs.push_back({"hoodie", {Colour({1, 0, 0, 1}), Colour({0, 0, 1, 1})}});
-  clothes->clotheDefs.push_back({"suit", {Colour({0, 0, 0, 1}), Colour({0.1f, 0.1f, 0.1f, 1}), Colour({0, 0, 0, 1})}});
+  clothes->clotheDefs.push_back({"hoodie", {true, false, false}, {Colour({1, 0, 0, 1}), Colour({0, 0, 1, 1})}});
+  clothes->clotheDefs.push_back(
+      {"suit", {}, {Colour({0, 0, 0, 1}), Colour({0.1f, 0.1f, 0.1f, 1}), Colour({0, 0, 0, 1})}});
   auto* dress = Make("Dress", character)->AddComponent<game::DressController>();
   dress->clotheData = eng::AssetRef<game::ClotheData>(clothes);
   const eng::Color shoes = figure->shoeColor;
@@ -40,7 +41,8 @@ TEST_F(AppearanceTest, AnOutfitColoursTheFigureAndAChangerChangesItOncePerEntry)
   EXPECT_EQ(figure->shirtColor, eng::Color(1, 0, 0, 1));
   EXPECT_EQ(figure->pantsColor, eng::Color(0, 0, 1, 1));
   EXPECT_EQ(figure->shoeColor, shoes); // an outfit of two materials leaves the shoes
-  dress->ChangeDress("pyjamas");       // no such outfit: nothing changes
+  EXPECT_TRUE(figure->longSleeves);
+  dress->ChangeDress("pyjamas"); // no such outfit: nothing changes
   EXPECT_EQ(dress->CurrentDress(), "hoodie");
 
   dress->OnDressChangerEnter("suit");
@@ -67,6 +69,7 @@ TEST_F(AppearanceTest, LosingHairTakesTheClipAtOnceThenBlendsOverItsTimeThenHide
   EXPECT_NE(figure->hairColor, full);
   RunFor(1.05);
   EXPECT_EQ(hair->hairShape, 100);
+  EXPECT_EQ(figure->hairStyle, eng::HairStyle::Bald);
   for (int channel = 0; channel < 4; ++channel)
     EXPECT_NEAR(figure->hairColor[channel], figure->skinColor[channel], 1e-5);
   EXPECT_FALSE(hairObject->activeSelf());

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "StoryFixture.h"
+#include "engine/core/Loader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/story/DialogEvent.h"
@@ -343,11 +344,22 @@ void PrintTo(const Shipped& c, std::ostream* os) { *os << c.name; }
 class ShippedStory : public StoryFixture, public ::testing::WithParamInterface<Shipped> {
 protected:
   ShippedStory() : StoryFixture(STREAMER_SOURCE_DIR "/content") {}
+
+  // The shipped stories also act on the room (its computer, the streamer's
+  // hair) and pay coins: the room scene and the economy come up as well.
+  void StartRoom() {
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    engine.scenes().LoadScene("scenes/Meta.json");
+    RunFrames(2);
+    eng::Instantiate(*engine.assets().LoadTemplate("economy/Economy.json"), Make("Economy"));
+  }
 };
 
 TEST_P(ShippedStory, PlaysToItsEnd) {
   const auto& c = GetParam();
-  const Lines seen = Play(c.file, c.answers, 180); // a story takes one to two minutes of stream
+  StartServices({c.file});
+  StartRoom();
+  const Lines seen = PlayCurrent(c.answers, 180); // a story takes one to two minutes of stream
   // Every answer was asked for, so the case took the path it names.
   EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& l) { return l.rfind("answer '", 0) == 0; }),
             static_cast<std::ptrdiff_t>(c.answers.size()));
