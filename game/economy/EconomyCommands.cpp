@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Pelno.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyChecks.h"
 #include "game/economy/UpgradeController.h"
 #include "game/economy/UpgradeableObjectHandler.h"
 #include "game/room/appearance/PcScreenController.h"
@@ -38,8 +39,10 @@ eng::Task ChangePcScreen(CommandContext ctx, std::string textureID, float textur
 
 const bool registered = [] {
   CommandTable::Get().Add(MakeCommand<double>("AddCurrency", {{{"amount"}}}, &AddCurrency));
-  CommandTable::Get().Add(
-      MakeCommand<std::string, float>("ChangePcScreen", {{{"textureID"}, {"textureDelay"}}}, &ChangePcScreen));
+  CommandDef changePcScreen =
+      MakeCommand<std::string, float>("ChangePcScreen", {{{"textureID"}, {"textureDelay"}}}, &ChangePcScreen);
+  changePcScreen.checkArgs = &CheckChangePcScreen;
+  CommandTable::Get().Add(std::move(changePcScreen));
   return true;
 }();
 

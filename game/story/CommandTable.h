@@ -40,6 +40,10 @@ struct CommandDef {
   std::vector<CommandParam> params;
   // Called with one converted value per declared parameter, in order.
   std::function<eng::Task(CommandContext, std::vector<ParamValue>)> invoke;
+  // streamer-lint's look at bound arguments against the shipped content (a
+  // picture id no computer shows): what is wrong, or "" when nothing is.
+  // The command's owner sets it; most commands have none.
+  std::function<std::string(const std::vector<ParamValue>&)> checkArgs;
 };
 
 class CommandTable {

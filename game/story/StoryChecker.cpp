@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/ExtensionHelpers.h"
+#include "game/story/ContentChecks.h"
 #include "game/story/DialogEvent.h"
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
@@ -225,7 +226,12 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     Locate(issues, *text);
     return issues;
   }
-  if (type != "StoryData") return {};
+  if (type != "StoryData") {
+    for (auto& finding : ContentChecks::Run(type, eng::Json::parse(doc.dump())))
+      issues.push_back({file, "", "", std::move(finding.message), finding.warning, std::move(finding.pointer)});
+    Locate(issues, *text);
+    return issues;
+  }
 
   // Authoring defaults and parameter refresh, written back before checking.
   const std::string idDefault = StoryIdDefault(Stem(relativePath));
@@ -313,6 +319,9 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
         for (const auto& e : call.errors)
           eventIssue(id, call.command ? "command '" + fn.functionToCall + "': " + e : e, false, at);
         if (!call.command) continue;
+        if (call.ok() && call.command->checkArgs)
+          if (std::string wrong = call.command->checkArgs(call.args); !wrong.empty())
+            eventIssue(id, "command '" + fn.functionToCall + "': " + wrong, false, at);
         for (std::size_t n = 0; n < fn.parameters.size(); ++n) {
           const FunctionParam& p = fn.parameters[n];
           const auto& declared = call.command->params;

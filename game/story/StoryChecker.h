@@ -9,7 +9,9 @@
 //     event that is missing, events unreachable from the initial event;
 //   - a result pop-up without texts, a dialog without responses;
 //   - blank storyID, storyName or dialogID (the authoring defaults apply);
-//   - a setup naming a story file that does not exist.
+//   - a setup naming a story file that does not exist;
+//   - what a command's own argument check finds (CommandDef::checkArgs) and
+//     what the checks registered for other data types find (ContentChecks).
 // With `fix` it first refreshes every parameter list (GetAllParameters:
 // values that match are kept) and fills blank ids with their defaults, and
 // writes the files it changed. It reads the folder through the current
