@@ -3,10 +3,11 @@
 // and the virtual camera that frames it while it unlocks (or none).
 // Authored inside an UpgradeableObjectHandler:
 //   { "subObjectID": "books", "subObjectSets": [
-//       { "virtualCamera": "@shelfCam:Component", "subObjectHandler": "@books:UpgradeableSubObjectHandler" } ] }
+//       { "virtualCamera": "@shelfCam:VirtualCamera", "subObjectHandler": "@books:UpgradeableSubObjectHandler" } ] }
 #include <string>
 #include <vector>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "game/economy/UpgradeableSubObjectHandler.h"
@@ -15,10 +16,10 @@ namespace game {
 
 struct SubObjectGroup {
   struct SubObjectSet {
-    eng::Ref<eng::Component> virtualCamera; ///< The camera switched on while this part unlocks; none = no move.
+    eng::Ref<eng::VirtualCamera> virtualCamera; ///< The camera switched on while this part unlocks; none = no move.
     eng::Ref<UpgradeableSubObjectHandler> subObjectHandler;
 
-    eng::Component* VirtualCamera() const { return virtualCamera.Get(); }
+    eng::VirtualCamera* VirtualCamera() const { return virtualCamera.Get(); }
     UpgradeableSubObjectHandler* SubObjectHandler() const { return subObjectHandler.Get(); }
     static void Reflect(eng::Fields<SubObjectSet>& f);
   };

@@ -12,6 +12,7 @@
 // is never paid for and then dropped.
 #include <string>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -30,12 +31,12 @@ public:
   ENG_TYPE(UpgradeableObjectController)
 
   eng::AssetRef<UpgradeableObjectData> upgradeableObjectData; ///< The slot's objects.
-  eng::Ref<eng::Component> upgradeableObjectCamera;           ///< Frames the slot in close-up (a virtual camera).
+  eng::Ref<eng::VirtualCamera> upgradeableObjectCamera;       ///< Frames the slot in close-up; on only then.
   eng::Ref<eng::SceneObject> lookAtTarget;                    ///< Where the close-up looks.
   eng::Ref<UpgradeableObjectWorldUIHandler> upgradeableObjectWorldUIHandler; ///< The slot's overview button.
 
   const game::UpgradeableObjectData* GetUpgradeableObjectData() const { return upgradeableObjectData.get(); }
-  eng::Component* GetUpgradeableObjectCamera() const { return upgradeableObjectCamera.Get(); }
+  eng::VirtualCamera* GetUpgradeableObjectCamera() const { return upgradeableObjectCamera.Get(); }
   eng::SceneObject* GetLookAtTarget() const { return lookAtTarget.Get(); }
   game::UpgradeableObjectWorldUIHandler* GetUpgradeableObjectWorldUIHandler() const {
     return upgradeableObjectWorldUIHandler.Get();

@@ -53,7 +53,7 @@ private:
 
   const UpgradeableObject* upgradeableObject = nullptr;
   eng::Ref<UpgradeableObjectTweenerBase> upgradeableObjectTweener;
-  std::vector<eng::Ref<eng::Component>> openedCameras;
+  std::vector<eng::Ref<eng::VirtualCamera>> openedCameras;
 };
 
 } // namespace game

@@ -126,10 +126,13 @@ void UiRenderer::Draw(const UiCanvasDraw& canvas, glm::ivec2 viewport) {
 }
 
 void UiRenderer::DrawInWorld(const UiCanvasDraw& canvas, const glm::mat4& viewProjection, glm::ivec2 viewport) {
-  // Canvas pixels are y down; the world matrix maps canvas pixels to world units.
+  // Drawn items are in canvas pixels from the top left, y down; the world
+  // matrix takes canvas pixels from the bottom left, y up (as hit tests do).
+  const glm::mat4 yUp =
+      glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0, canvas.referenceSize.y, 0)), glm::vec3(1, -1, 1));
   worldScissor_ = true; // clip rectangles do not survive perspective: drawn unclipped
   Build(canvas, 1.0f, viewport);
-  Flush(viewProjection * canvas.worldMatrix);
+  Flush(viewProjection * canvas.worldMatrix * yUp);
 }
 
 void UiRenderer::Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 viewport) {

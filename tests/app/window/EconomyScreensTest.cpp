@@ -1,0 +1,195 @@
+// The economy's screens in the window build, as a player sees them: the top
+// bar on the home screen, a slot before and after a purchase, and the room
+// overview with its floating slot buttons. Each shot starts the shipped
+// game from a save made for it and renders through the windowed runner.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include "../../engine/render/gl/GlLeakSuppressions.h"
+#include "../../engine/render/gl/GlTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/RunWindowed.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameService.h"
+#include "game/core/Pelno.h"
+#include "game/core/SaveService.h"
+#include "game/economy/UpgradeController.h"
+#include "game/economy/UpgradeableObjectController.h"
+#include "game/publisher/PelnoFramework.h"
+#include "game/ui/BaseButton.h"
+#include "game/ui/HomeMenu.h"
+#include "game/ui/MenuService.h"
+#include "support/TestFolder.h"
+
+namespace {
+
+using gl_test::Picture;
+using gl_test::Rgba;
+namespace fs = std::filesystem;
+
+struct Shot {
+  Picture picture;
+  std::vector<eng::UiCanvasDraw> canvases;
+  int errors = 0;
+};
+
+// A save of a player who chose a streamer and plays on from home.
+nlohmann::json HomeSave(double coins) {
+  nlohmann::json save;
+  save["Pelno.GameService.ChracterSelected"] = {{"bool", true}};
+  save["Pelno.CurrencyService.IsStartingCurrencyGiven"] = {{"bool", true}};
+  save["com.pelnogames.halvora_coins_CurrencyKey"] = {{"double", coins}};
+  save["Pelno.DataService.UserDetails.UserName"] = {{"text", "Nova"}};
+  save["Pelno.DataService.UserDetails.UserTitle"] = {{"text", "Night Owl"}};
+  save["Pelno.DataService.UserDetails.FollowerCount"] = {{"int", 1234}};
+  return save;
+}
+
+game::UpgradeableObjectController* Slot(const char* id) {
+  auto* upgrades = game::Pelno::FindService<game::UpgradeController>();
+  return upgrades ? upgrades->GetController(id) : nullptr;
+}
+
+bool HomeShown() {
+  auto* menus = game::Pelno::FindService<game::MenuService>();
+  auto* home = menus ? dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()) : nullptr;
+  return home && home->IsVisible();
+}
+
+// Starts the game on `save`, calls `step` after every frame and writes the
+// last of `frames` frames; STREAMER_KEEP_SHOTS=FOLDER keeps the pictures
+// there, named after the test.
+Shot Play(const nlohmann::json& save, int frames, const std::function<void()>& step = {}) {
+  gl_test::UseHeadlessDrivers();
+  const fs::path dir = testing_support::FreshTestFolder("streamer_economy_screens_");
+  std::ofstream(dir / "Save.dat") << save.dump(2);
+  const std::string png = (dir / "shot.png").string();
+  eng::LogCapture log;
+  Shot shot;
+  {
+    game::PelnoFramework::Reset();
+    game::SaveService::SetDataFolder(dir.string());
+    game::PelnoFramework::SetDataFolder(dir.string());
+    game::PelnoFramework::AnswerConsent(false);
+    eng::EngineConfig config;
+    config.contentRoot = STREAMER_SOURCE_DIR "/content";
+    config.waitForLoads = true;
+    eng::Engine engine(config);
+    engine.scenes().LoadBuildList();
+    engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
+    int hook = step ? engine.AddHook(eng::Phase::Late, step) : -1;
+    eng::WindowOptions options;
+    options.screenshotPath = png;
+    options.frames = frames;
+    options.dataFolder = dir.string();
+    EXPECT_EQ(eng::RunWindowed(engine, options), 0);
+    if (auto* ui = eng::UiSystem::Find()) ui->CollectDraws(shot.canvases);
+    if (hook >= 0) engine.RemoveHook(hook);
+    game::SaveService::SetDataFolder("");
+    game::PelnoFramework::Reset();
+  }
+  shot.errors = log.Count(eng::LogLevel::Error);
+  for (const auto& line : log.Lines())
+    if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
+  if (SDL_Surface* loaded = IMG_Load(png.c_str())) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    shot.picture.width = rgba->w;
+    shot.picture.height = rgba->h;
+    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+      shot.picture.rgba.insert(shot.picture.rgba.end(), bytes + y * rgba->pitch, bytes + y * rgba->pitch + rgba->w * 4);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+  } else {
+    ADD_FAILURE() << "no screenshot: " << IMG_GetError();
+  }
+  if (const char* keep = std::getenv("STREAMER_KEEP_SHOTS")) {
+    static int count = 0;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::copy_file(png, fs::path(keep) / (std::string(info->name()) + std::to_string(count++) + ".png"),
+                  fs::copy_options::overwrite_existing);
+  }
+  fs::remove_all(dir);
+  return shot;
+}
+
+// The screen boxes (pixels, top-left origin) of the drawn texts equal to `text`.
+std::vector<std::array<int, 4>> TextBoxes(const Shot& shot, const std::string& text) {
+  std::vector<std::array<int, 4>> out;
+  for (const auto& canvas : shot.canvases) {
+    for (const auto& item : canvas.items) {
+      if (item.kind != eng::UiDrawItem::Kind::Text || item.text != text || item.color.a <= 0.5f) continue;
+      if (canvas.worldSpace) {
+        out.push_back({0, 0, 0, 0}); // placed in the room; its pixels are the room's
+        continue;
+      }
+      const float scale = static_cast<float>(shot.picture.width) / canvas.referenceSize.x;
+      out.push_back({static_cast<int>(item.rect.min.x * scale), static_cast<int>(item.rect.min.y * scale),
+                     static_cast<int>(item.rect.max.x * scale), static_cast<int>(item.rect.max.y * scale)});
+    }
+  }
+  return out;
+}
+
+TEST(EconomyScreensTest, TheTopBarShowsTheStreamersNameTitleAndFollowers) {
+  const Shot shot = Play(HomeSave(50), 180);
+  for (const char* text : {"Nova", "Night Owl", "1.23k"}) {
+    const auto boxes = TextBoxes(shot, text);
+    ASSERT_EQ(boxes.size(), 1u) << text;
+    const auto& b = boxes.front();
+    EXPECT_LT(b[1], shot.picture.height / 4) << text << " sits in the top bar";
+    EXPECT_GT(shot.picture.Count(b[0], b[1], b[2], b[3], [](Rgba c) { return c.luminance() > 170; }), 20) << text;
+  }
+}
+
+TEST(EconomyScreensTest, ABoughtDeskLooksDifferentInTheRoom) {
+  const Shot before = Play(HomeSave(2000), 150);
+  bool bought = false;
+  const Shot after = Play(HomeSave(2000), 150, [&] {
+    auto* desks = Slot("desks");
+    if (!bought && desks && HomeShown()) bought = desks->PurchaseObjectById("desk_gaming");
+  });
+  ASSERT_TRUE(bought);
+  // The desk stands in the middle of the room, left of the chair.
+  int differing = 0;
+  for (int y = 420; y < 600; ++y)
+    for (int x = 60; x < 480; ++x) {
+      const Rgba a = before.picture.At(x, y), b = after.picture.At(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++differing;
+    }
+  EXPECT_GT(differing, 420 * 180 / 8) << "a black gaming desk in place of the white one";
+}
+
+TEST(EconomyScreensTest, TheOverviewShowsTheFloatingSlotButtons) {
+  bool pressed = false;
+  const Shot shot = Play(HomeSave(2000), 420, [&] {
+    auto* menus = game::Pelno::FindService<game::MenuService>();
+    auto* home = menus ? dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()) : nullptr;
+    if (pressed || !HomeShown() || !home) return;
+    if (auto* button = dynamic_cast<game::BaseButton*>(home->upgradeButton.Get())) {
+      button->Tap();
+      pressed = true;
+    }
+  });
+  ASSERT_TRUE(pressed);
+  int floating = 0;
+  for (const char* label : {"DESK", "CHAIR", "PC", "LIGHT", "PLANT", "RUG"}) floating += TextBoxes(shot, label).size();
+  EXPECT_EQ(floating, 3); // the three cheapest slots to upgrade
+  // Their buttons float in the room: purple discs over it.
+  EXPECT_GT(
+      shot.picture.Count(0, 200, 540, 800, [](Rgba c) { return c.b > 200 && c.r > 90 && c.r < 150 && c.g < 120; }),
+      300);
+}
+
+} // namespace
