@@ -10,9 +10,6 @@
 
 #include <unistd.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <nlohmann/json.hpp>
 
 #include "../../engine/render/gl/GlLeakSuppressions.h"
@@ -102,18 +99,7 @@ Shot Play(const nlohmann::json& save, int frames, const std::function<void()>& s
   shot.errors = log.Count(eng::LogLevel::Error);
   for (const auto& line : log.Lines())
     if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
-  if (SDL_Surface* loaded = IMG_Load(png.c_str())) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    shot.picture.width = rgba->w;
-    shot.picture.height = rgba->h;
-    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-      shot.picture.rgba.insert(shot.picture.rgba.end(), bytes + y * rgba->pitch, bytes + y * rgba->pitch + rgba->w * 4);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(loaded);
-  } else {
-    ADD_FAILURE() << "no screenshot: " << IMG_GetError();
-  }
+  if (auto picture = gl_test::LoadPicture(png)) shot.picture = std::move(*picture);
   if (const char* keep = std::getenv("STREAMER_KEEP_SHOTS")) {
     static int count = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

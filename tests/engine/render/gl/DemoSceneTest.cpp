@@ -5,9 +5,6 @@
 
 #include <unistd.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "GlLeakSuppressions.h"
 #include "GlTestSupport.h"
 #include "engine/core/Engine.h"
@@ -48,19 +45,7 @@ Shot RenderDemo(const std::string& png, int frames) {
   shot.errors = log.Count(eng::LogLevel::Error);
   for (const auto& line : log.Lines())
     if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
-  SDL_Surface* loaded = IMG_Load(png.c_str());
-  if (!loaded) {
-    ADD_FAILURE() << "no screenshot at " << png << ": " << IMG_GetError();
-    return shot;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  shot.picture.width = rgba->w;
-  shot.picture.height = rgba->h;
-  const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y)
-    shot.picture.rgba.insert(shot.picture.rgba.end(), bytes + y * rgba->pitch, bytes + y * rgba->pitch + rgba->w * 4);
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(loaded);
+  if (auto picture = gl_test::LoadPicture(png)) shot.picture = std::move(*picture);
   return shot;
 }
 

@@ -3,8 +3,12 @@
 // for drawing tests under SDL_VIDEODRIVER=offscreen (no display needed).
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -44,6 +48,25 @@ struct Picture {
     return n;
   }
 };
+
+// A PNG file's pixels; nothing (and the failure reported) when it cannot be read.
+inline std::optional<Picture> LoadPicture(const std::string& png) {
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  if (!loaded) {
+    ADD_FAILURE() << "no picture at " << png << ": " << IMG_GetError();
+    return std::nullopt;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  Picture picture;
+  picture.width = rgba->w;
+  picture.height = rgba->h;
+  const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y)
+    picture.rgba.insert(picture.rgba.end(), bytes + y * rgba->pitch, bytes + y * rgba->pitch + rgba->w * 4);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  return picture;
+}
 
 class GlTest : public ::testing::Test {
 protected:
