@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the economy's pictures into content/economy: the coin (counter icon
-and flying piece) and the upgrade screens' icons.
+"""Draws the economy's pictures: the coin (counter icon and flying piece) and
+the upgrade screens' icons into content/economy, the computer's screen
+pictures into content/room/screens and the galaxy rug's picture.
 
 Plain shapes only, anti-aliased by 4x4 supersampling (flat_pictures).
 Run from the repository root: python3 tools/make_economy_art.py
 """
+import math
 import os
 
 from flat_pictures import arc, bar, box, disc, ellipse, png, polygon, render, star
@@ -27,12 +29,6 @@ ICONS = {
     "check": ([(bar(-0.6, 0.0, -0.15, -0.45, 0.25), WHITE), (bar(-0.15, -0.45, 0.7, 0.55, 0.25), WHITE)], 96, 96),
 }
 
-if __name__ == "__main__":
-    os.makedirs(OUT, exist_ok=True)
-    for name, (shapes, w, h) in ICONS.items():
-        path = os.path.join(OUT, name + ".png")
-        png(path, render(shapes, w, h), w, h)
-        print("wrote", path)
 
 
 # ---- the room's computer-screen pictures (content/room/screens) ---------------
@@ -97,7 +93,7 @@ SCREENS = {
         (polygon((-2, -1), (-0.6, -0.35), (0.5, -0.8), (1.4, -0.4), (2, -1)), (40, 20, 60))],
     "pizza": [(box(-2, -1, 2, 1), (250, 240, 225)), (disc(0, 0, 0.86), (255, 255, 255)), (disc(0, 0, 0.74), (235, 170, 80)),
               (disc(0, 0, 0.64), (230, 70, 50))] + [
-        (disc(0.42 * __import__("math").cos(a), 0.42 * __import__("math").sin(a), 0.1), (250, 235, 180))
+        (disc(0.42 * math.cos(a), 0.42 * math.sin(a), 0.1), (250, 235, 180))
         for a in [0.3, 1.4, 2.5, 3.6, 4.7, 5.6]] + [(disc(0, 0, 0.1), (120, 160, 60))],
     "nosignal": [(box(-2, -1, 2, 1), (40, 40, 46))] + [
         (box(-1.6 + i * 0.46, -1, -1.14 + i * 0.46, 1), c)
@@ -125,6 +121,9 @@ def write(path, shapes, w, h):
 
 
 if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    for name, (shapes, w, h) in ICONS.items():
+        write(os.path.join(OUT, name + ".png"), shapes, w, h)
     os.makedirs(SCREENS_OUT, exist_ok=True)
     for name, shapes in SCREENS.items():
         write(os.path.join(SCREENS_OUT, name + ".png"), shapes, W, 256 if name == "matrix" else H)

@@ -1,6 +1,7 @@
 #include "game/room/appearance/DressController.h"
 
 #include "engine/render/model/CharacterFigure.h"
+#include "game/room/objects/DressChanger.h"
 
 namespace game {
 
@@ -50,5 +51,13 @@ void DressController::OnDressChangerEnter(const std::string& key) {
 }
 
 void DressController::OnDressChangerExit() { isInDressChanger = false; }
+
+void DressController::OnTriggerEnter(eng::Collider& other) {
+  if (auto* changer = other.object().GetComponentInParent<DressChanger>()) OnDressChangerEnter(changer->key);
+}
+
+void DressController::OnTriggerExit(eng::Collider& other) {
+  if (isInDressChanger && other.object().GetComponentInParent<DressChanger>()) OnDressChangerExit();
+}
 
 } // namespace game

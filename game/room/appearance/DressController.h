@@ -1,7 +1,8 @@
 #pragma once
 // Changes the main character's clothes: by an animation event naming an
 // outfit (ChangeDress), or when the character steps into a dress-changing
-// prop, whose key names the outfit. A changer changes the clothes once per
+// prop (a DressChanger; a trigger collider on this object senses it),
+// whose key names the outfit. A changer changes the clothes once per
 // entry: entering again before leaving changes nothing. An id with no
 // outfit changes nothing.
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Collider.h"
 #include "game/room/appearance/ClotheData.h"
 
 namespace eng {
@@ -17,7 +19,7 @@ class CharacterFigure;
 
 namespace game {
 
-class DressController : public eng::Component {
+class DressController : public eng::Component, public eng::TriggerReceiver {
 public:
   ENG_TYPE(DressController)
 
@@ -29,6 +31,8 @@ public:
   // The trigger side: a collider carrying a dress changer with this key came in or went out.
   void OnDressChangerEnter(const std::string& key);
   void OnDressChangerExit();
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnTriggerExit(eng::Collider& other) override;
   // The outfit put on last; empty before the first.
   const std::string& CurrentDress() const { return current_; }
 

@@ -2,12 +2,15 @@
 // and the screen's pictures with their movements.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/model/CharacterFigure.h"
 #include "engine/render/model/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/room/appearance/DressController.h"
 #include "game/room/appearance/HairController.h"
 #include "game/room/appearance/PcScreenController.h"
+#include "game/room/objects/DressChanger.h"
 #include "game/story/CommandTable.h"
 #include "support/EngineTest.h"
 
@@ -52,6 +55,36 @@ TEST_F(AppearanceTest, AnOutfitColoursTheFigureAndAChangerChangesItOncePerEntry)
   dress->OnDressChangerExit();
   dress->OnDressChangerEnter("suit");
   EXPECT_EQ(dress->CurrentDress(), "suit");
+}
+
+TEST_F(AppearanceTest, WalkingIntoADressChangerPutsOnItsOutfitOncePerEntry) {
+  auto clothes = std::make_shared<game::ClotheData>();
+  clothes->clotheDefs.push_back({"suit", {true, false, false}, {Colour({0, 0, 0, 1})}});
+  eng::SceneObject* dressObject = Make("Dress", character);
+  auto* sensor = dressObject->AddComponent<eng::Collider>();
+  sensor->isTrigger = true;
+  auto* dress = dressObject->AddComponent<game::DressController>();
+  dress->clotheData = eng::AssetRef<game::ClotheData>(clothes);
+  eng::SceneObject* prop = Make("Wardrobe");
+  prop->transform().localPosition = {4, 0, 0};
+  prop->AddComponent<eng::Rigidbody>()->isKinematic = true;
+  prop->AddComponent<eng::Collider>();
+  prop->AddComponent<game::DressChanger>()->SetKey("suit");
+  RunFrames(3);
+  EXPECT_FALSE(dress->isInDressChanger);
+  prop->transform().localPosition = {0.3f, 0, 0};
+  RunFrames(3);
+  EXPECT_EQ(dress->CurrentDress(), "suit");
+  EXPECT_TRUE(dress->isInDressChanger);
+  figure->shirtColor = {1, 1, 1, 1}; // changed by other means while inside
+  RunFrames(3);
+  EXPECT_EQ(figure->shirtColor, eng::Color(1, 1, 1, 1));
+  prop->transform().localPosition = {4, 0, 0};
+  RunFrames(3);
+  EXPECT_FALSE(dress->isInDressChanger);
+  prop->transform().localPosition = {0.3f, 0, 0};
+  RunFrames(3);
+  EXPECT_EQ(figure->shirtColor, eng::Color(0, 0, 0, 1));
 }
 
 TEST_F(AppearanceTest, LosingHairTakesTheClipAtOnceThenBlendsOverItsTimeThenHidesTheHair) {
