@@ -42,14 +42,15 @@ std::string FirstScene(eng::Engine& engine, const app::AppOptions& options) {
 
 int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
   std::unique_ptr<app::AutoplayBot> bot;
-  if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories);
+  if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
   app::HeadlessDriver driver(engine);
   const auto result = driver.Run(options.frames > 0 ? options.frames : kHeadlessFrameLimit);
   eng::Log::Info(fmt::format("Headless run: {} frames, {:.2f} s of game time, {}", result.frames, result.gameSeconds,
                              result.quit ? "the game quit" : "frame limit reached"));
   if (bot) {
-    eng::Log::Info(fmt::format("Autoplay: {} of {} stories played, {} won", bot->storiesPlayed(), options.stories,
-                               bot->storiesWon()));
+    eng::Log::Info(fmt::format("Autoplay: {} of {} stories played, {} won; mini-games {} won, {} failed",
+                               bot->storiesPlayed(), options.stories, bot->storiesWon(), bot->miniGamesWon(),
+                               bot->miniGamesFailed()));
     return bot->storiesPlayed() == options.stories ? 0 : 1;
   }
   return 0;
@@ -60,7 +61,7 @@ int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
   // With --autoplay the bot plays in the window too: a demo to watch, and
   // screenshots of any moment of a story.
   std::unique_ptr<app::AutoplayBot> bot;
-  if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories);
+  if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
   eng::WindowOptions window;
   window.dataFolder = options.dataDir;
   window.screenshotPath = options.screenshot;

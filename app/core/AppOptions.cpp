@@ -11,6 +11,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   cli.add_flag("--autoplay", out.autoplay, "Let a bot play the stories end to end");
   cli.add_option("--stories", out.stories, "With --autoplay: stories to play before quitting")
       ->check(CLI::PositiveNumber);
+  cli.add_flag("--fail-minigames", out.failMiniGames,
+               "With --autoplay: lose the mini-games on purpose (the bot wins them by default)");
   cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--content", out.contentDir, "Folder of the authored content");
   cli.add_option("--data-dir", out.dataDir, "Folder of the save file and other player data");

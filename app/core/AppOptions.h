@@ -9,6 +9,7 @@ struct AppOptions {
   bool headless = false;        // no window, GPU or sound device; fixed 1/60 s steps as fast as the CPU allows
   bool autoplay = false;        // a bot presses go-live, answers dialogs and confirms pop-ups
   int stories = 3;              // with --autoplay: stories to play before quitting
+  bool failMiniGames = false;   // with --autoplay: the bot loses the mini-games instead of winning them
   int frames = 0;               // stop after this many frames; 0 = until the game quits (headless: a safety limit)
   std::string contentDir;       // authored content; found beside the program when empty
   std::string dataDir;          // the player's save folder; the per-user folder when empty

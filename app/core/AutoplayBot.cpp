@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameService.h"
 #include "game/core/Pelno.h"
@@ -12,6 +13,9 @@
 #include "game/dialogs/DialogPopupBase.h"
 #include "game/dialogs/ResultEventPopup.h"
 #include "game/levels/LevelService.h"
+#include "game/minigames/BaseStepHandler.h"
+#include "game/minigames/MiniGameLevelController.h"
+#include "game/minigames/MiniGameLevelHandler.h"
 #include "game/story/LSEventService.h"
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/GoLiveButtonHandler.h"
@@ -36,7 +40,8 @@ template <class T> T* ShownPopup() {
 }
 } // namespace
 
-AutoplayBot::AutoplayBot(eng::Engine& engine, int stories) : engine_(engine), stories_(stories) {
+AutoplayBot::AutoplayBot(eng::Engine& engine, int stories, bool failMiniGames)
+    : engine_(engine), stories_(stories), failMiniGames_(failMiniGames) {
   hook_ = engine_.AddHook(eng::Phase::Late, [this] { Step(); });
 }
 
@@ -115,9 +120,10 @@ void AutoplayBot::PlayStory() {
     answers_ = 0;
     return;
   }
+  if (PlayMiniGame()) return;
   // The game starts the story a moment after going live; a scene without a
-  // starter gets it from the bot.
-  if (!events->hasActiveEvent() && eng::Time::time() - storyStart_ > kStartPatience) {
+  // starter gets it from the bot (not once the story has handed over).
+  if (!events->hasActiveEvent() && !events->IsRunHandedOver() && eng::Time::time() - storyStart_ > kStartPatience) {
     events->StartStory();
     return;
   }
@@ -128,6 +134,27 @@ void AutoplayBot::PlayStory() {
     if (Answer(*dialog)) ++answers_;
     waitFrames_ = kThinkFrames;
   }
+}
+
+game::BaseStepHandler* AutoplayBot::PlayingStep() {
+  auto* levels = game::Pelno::FindService<game::LevelService>();
+  auto* controller = levels ? levels->GetController<game::MiniGameLevelController>() : nullptr;
+  auto* handler =
+      controller && controller->HasLevelHandler() ? controller->GetLevelHandler<game::MiniGameLevelHandler>() : nullptr;
+  game::BaseMiniGameHandler* miniGame = handler ? handler->currentMiniGame.Get() : nullptr;
+  game::BaseStepHandler* step = miniGame ? miniGame->currentStep.Get() : nullptr;
+  return step && step->isActiveAndPlaying ? step : nullptr;
+}
+
+// A mini-game is played with the fingers, as the step says a player would.
+bool AutoplayBot::PlayMiniGame() {
+  game::BaseStepHandler* step = PlayingStep();
+  if (!step) return false;
+  if (auto* levels = game::Pelno::FindService<game::LevelService>(); levels && levels->CurrentLevel())
+    miniGameId_ = levels->CurrentLevel()->ID();
+  eng::ScriptedFingers& fingers = engine_.Module<eng::Input>().script();
+  if (fingers.idle()) step->Autoplay(fingers, !failMiniGames_);
+  return true;
 }
 
 bool AutoplayBot::Answer(game::DialogPopupBase& dialog) {
@@ -150,8 +177,16 @@ void AutoplayBot::FinishStory(bool won) {
   storyStarted_ = false;
   ++played_;
   won_ += won;
-  eng::Log::Info(fmt::format("story '{}': {} after {:.1f} s, {} answers", storyId_, won ? "won" : "failed",
-                             eng::Time::time() - storyStart_, answers_));
+  std::string miniGame;
+  if (!miniGameId_.empty()) {
+    // The mini-game decided the story: its result is the story's.
+    (won ? miniGamesWon_ : miniGamesFailed_) += 1;
+    miniGame = fmt::format(", mini-game '{}' {}", miniGameId_, won ? "won" : "failed");
+    miniGameId_.clear();
+    engine_.Module<eng::Input>().script().Clear();
+  }
+  eng::Log::Info(fmt::format("story '{}': {} after {:.1f} s, {} answers{}", storyId_, won ? "won" : "failed",
+                             eng::Time::time() - storyStart_, answers_, miniGame));
   done_ = played_ >= stories_;
   waitFrames_ = kThinkFrames;
 }

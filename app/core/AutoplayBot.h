@@ -5,10 +5,13 @@
 // story, presses the go-live button on the home menu, taps answers on the dialog pop-ups (a seeded choice among the
 // enabled ones), taps done on result pop-ups, and after a win or a fail taps
 // the end-of-story pop-up's button home for the next story; at home it
-// buys a room upgrade when it can pay for one (UpgradeShopper). It plays
-// through the same pop-ups and buttons as a player, so a run checks the
-// screens too. It prints one summary line per story:
-//   story 'ID': won after 12.3 s, 4 answers
+// buys a room upgrade when it can pay for one (UpgradeShopper). A story that
+// hands over to a mini-game is played on through the same touch input a
+// player gives: each step says what a player would touch next to win (or,
+// with failMiniGames, to lose), and the bot's fingers do it. It plays
+// through the same pop-ups, buttons and touches as a player, so a run
+// checks the screens too. It prints one summary line per story:
+//   story 'ID': won after 12.3 s, 4 answers, mini-game 'cable_fix' won
 // and asks the game to quit once it is home after `stories` stories (so the
 // last story's reward is paid and spent).
 #include <memory>
@@ -18,19 +21,22 @@
 #include "engine/core/Engine.h"
 
 namespace game {
+class BaseStepHandler;
 class DialogPopupBase;
-}
+} // namespace game
 
 namespace app {
 
 class AutoplayBot {
 public:
-  AutoplayBot(eng::Engine& engine, int stories);
+  AutoplayBot(eng::Engine& engine, int stories, bool failMiniGames = false);
   ~AutoplayBot();
 
   int storiesPlayed() const { return played_; }
   int storiesWon() const { return won_; }
   int upgradesBought() const { return shopper_.Bought(); }
+  int miniGamesWon() const { return miniGamesWon_; }
+  int miniGamesFailed() const { return miniGamesFailed_; }
 
 private:
   void Step();
@@ -40,11 +46,14 @@ private:
   bool HomeShown() const;
   void PlayStory();
   bool Answer(game::DialogPopupBase& dialog);
+  bool PlayMiniGame(); // false when no mini-game step plays
+  static game::BaseStepHandler* PlayingStep();
   void FinishStory(bool won);
   void LeaveEndOfStoryPopup();
 
   eng::Engine& engine_;
   int stories_;
+  bool failMiniGames_;
   int hook_ = 0;
   int played_ = 0, won_ = 0, answers_ = 0;
   bool storyStarted_ = false;
@@ -52,6 +61,8 @@ private:
   UpgradeShopper shopper_;
   double storyStart_ = 0;
   std::string storyId_;
+  std::string miniGameId_; // the level played in this story, if any
+  int miniGamesWon_ = 0, miniGamesFailed_ = 0;
   int waitFrames_ = 0; // pause between actions, as a player needs a moment
 };
 

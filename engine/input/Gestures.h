@@ -67,7 +67,8 @@ public:
   void Reset();
 
   bool engaged() const { return engaged_; }
-  float laps() const; ///< Times round the path, in the direction of the first move. [>= 0]
+  float laps() const;                          ///< Times round the path, in the direction of the first move. [>= 0]
+  int direction() const { return direction_; } ///< +1 or -1 along the points once moved; 0 before
   float length() const { return total_; }
   // The point at arc length `s` (wrapped), and where the last match was.
   glm::vec2 PointAt(float s) const;

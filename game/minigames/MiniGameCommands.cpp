@@ -20,7 +20,7 @@ eng::Task LoadMiniGameByID(CommandContext ctx, std::string id, bool keepCharacte
     co_return;
   }
   levels->LoadLevelByID(id);
-  if (auto* scenes = Pelno::GetService<SceneService>()) scenes->KeepCharacterScene(keepCharacterScene);
+  if (auto* scenes = Pelno::FindService<SceneService>()) scenes->KeepCharacterScene(keepCharacterScene);
   const ILevel* level = levels->CurrentLevel();
   if (!level || level->ID() != id) co_return;
   if (auto* events = Pelno::GetService<LSEventService>()) events->HandOverRun();

@@ -12,15 +12,18 @@
 namespace game {
 
 ENG_REFLECT(MiniGameHud, eng::Component) {
-  f("header", &MiniGameHud::header)("progress", &MiniGameHud::progress)("timerFill", &MiniGameHud::timerFill)(
-      "flash", &MiniGameHud::flash)("banner", &MiniGameHud::banner)("flashTime", &MiniGameHud::flashTime);
+  f("header", &MiniGameHud::header)("headerPanel", &MiniGameHud::headerPanel)("bannerPanel", &MiniGameHud::bannerPanel)(
+      "progress", &MiniGameHud::progress)("timerFill", &MiniGameHud::timerFill)("flash", &MiniGameHud::flash)(
+      "banner", &MiniGameHud::banner)("flashTime", &MiniGameHud::flashTime);
 }
 
 void MiniGameHud::ShowHeader(const std::string& text, glm::vec2 position) {
-  if (!header) return;
-  header->SetText(text);
-  header->object().SetActive(!text.empty());
-  if (auto* rect = header->rectTransform()) rect->SetAnchoredPosition(position);
+  if (header) header->SetText(text);
+  // The panel carries the text when there is one; else the text moves alone.
+  eng::RectTransform* moved = headerPanel ? headerPanel.Get() : header ? header->rectTransform() : nullptr;
+  if (!moved) return;
+  moved->object().SetActive(!text.empty());
+  moved->SetAnchoredPosition(position);
 }
 
 void MiniGameHud::SetProgress(const std::string& text) {
@@ -54,12 +57,15 @@ void MiniGameHud::ShowBanner(const std::string& text, const eng::Color& color) {
   banner->SetText(text);
   banner->color = color;
   banner->object().SetActive(true);
-  banner->transform().localScale = glm::vec3(0.3f);
-  eng::Tweens::Scale(banner->transform(), 1.0f, 0.35f).SetEase(eng::Ease::OutBack);
+  eng::Transform& grown = bannerPanel ? bannerPanel->transform() : banner->transform();
+  if (bannerPanel) bannerPanel->object().SetActive(true);
+  grown.localScale = glm::vec3(0.3f);
+  eng::Tweens::Scale(grown, 1.0f, 0.35f).SetEase(eng::Ease::OutBack);
 }
 
 void MiniGameHud::HideBanner() {
   if (banner) banner->object().SetActive(false);
+  if (bannerPanel) bannerPanel->object().SetActive(false);
 }
 
 void MiniGameHud::OnUpdate() {

@@ -14,6 +14,7 @@
 
 namespace eng {
 class Image;
+class RectTransform;
 class Text;
 } // namespace eng
 
@@ -24,11 +25,13 @@ public:
   ENG_TYPE(MiniGameHud)
 
   eng::Ref<eng::Text> header;
+  eng::Ref<eng::RectTransform> headerPanel; ///< the header's backdrop, moved and shown with it
   eng::Ref<eng::Text> progress;
   eng::Ref<eng::Image> timerFill; ///< filled share = time left
   eng::Ref<eng::Text> flash;
   eng::Ref<eng::Text> banner;
-  float flashTime = 0.6f; ///< seconds a flash stays. [> 0]
+  eng::Ref<eng::RectTransform> bannerPanel; ///< the banner's backdrop, shown with it
+  float flashTime = 0.6f;                   ///< seconds a flash stays. [> 0]
 
   // Anchored from the screen's centre, reference pixels.
   void ShowHeader(const std::string& text, glm::vec2 position);

@@ -39,6 +39,7 @@ public:
   void LoadLevel() override;
   void UnloadLevel() override;
   void RegisterLevelHandler(IMiniGameLevelHandler<MiniGameLevel>& handler);
+  bool HasLevelHandler() const { return levelHandler != nullptr; }
   template <class T> T* GetLevelHandler() const {
     if (!levelHandler) eng::Log::Warning("Level handler is not registered yet!");
     return dynamic_cast<T*>(levelHandler);

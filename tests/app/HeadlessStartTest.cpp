@@ -96,3 +96,39 @@ TEST_F(HeadlessStartTest, AutoplayPlaysStoriesEndToEndAndSavesProgress) {
   EXPECT_EQ(save["Pelno.LevelService.CurrentStoryIndex"]["int"], won);
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
+
+// The bot plays the mini-game a story hands over to with its fingers,
+// winning it, or losing it when asked, and says so in the story's line.
+TEST_F(HeadlessStartTest, AutoplayWinsOrLosesTheMiniGamesAsAsked) {
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "--fail-minigames" : "winning");
+    game::PelnoFramework::Reset();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    eng::Random::InitState(1);
+    eng::LogCapture lines;
+    eng::EngineConfig config;
+    config.contentRoot = std::string(STREAMER_SOURCE_DIR) + "/content";
+    config.waitForLoads = true;
+    int won = 0, failed = 0;
+    {
+      eng::Engine engine(config);
+      ASSERT_TRUE(engine.scenes().LoadBuildList());
+      engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
+      app::AutoplayBot bot(engine, 5, fail);
+      EXPECT_TRUE(app::HeadlessDriver(engine).Run(60 * 60 * 10).quit);
+      won = bot.miniGamesWon();
+      failed = bot.miniGamesFailed();
+    }
+    EXPECT_EQ(fail ? failed : won, 1);
+    EXPECT_EQ(fail ? won : failed, 0);
+    const std::string expected = std::string("mini-game 'cable_fix' ") + (fail ? "failed" : "won");
+    EXPECT_EQ(std::count_if(lines.Lines().begin(), lines.Lines().end(),
+                            [&](const eng::LogLine& l) {
+                              return l.text.rfind("story 'power_cut'", 0) == 0 &&
+                                  l.text.find(expected) != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(lines.Count(eng::LogLevel::Error), 0);
+  }
+}

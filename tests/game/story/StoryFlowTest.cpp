@@ -337,6 +337,7 @@ struct Shipped {
   const char* file;
   std::vector<int> answers;
   bool wins;
+  const char* handsOverTo = nullptr; // the mini-game level that then ends the run, if any
 };
 
 void PrintTo(const Shipped& c, std::ostream* os) { *os << c.name; }
@@ -359,12 +360,18 @@ TEST_P(ShippedStory, PlaysToItsEnd) {
   const auto& c = GetParam();
   StartServices({c.file});
   StartRoom();
+  levels->miniGamesSet = {"minigames/MiniGames.json", engine.assets().Load<game::LevelSet>("minigames/MiniGames.json")};
   const Lines seen = PlayCurrent(c.answers, 180); // a story takes one to two minutes of stream
   // Every answer was asked for, so the case took the path it names.
   EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& l) { return l.rfind("answer '", 0) == 0; }),
             static_cast<std::ptrdiff_t>(c.answers.size()));
+  EXPECT_EQ(events->IsRunHandedOver(), c.handsOverTo != nullptr);
+  if (c.handsOverTo) {
+    ASSERT_NE(levels->CurrentLevel(), nullptr);
+    EXPECT_EQ(levels->CurrentLevel()->ID(), c.handsOverTo);
+  }
   EXPECT_EQ(presenter->levelCompleteCount, c.wins ? 1 : 0);
-  EXPECT_EQ(presenter->levelFailCount, c.wins ? 0 : 1);
+  EXPECT_EQ(presenter->levelFailCount, c.wins || c.handsOverTo ? 0 : 1);
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
@@ -380,8 +387,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Shipped{"PizzaIgnoreThenOpen", "stories/pizza_courier.json", {0, 0, 1, 1, 1}, true},
                       Shipped{"PizzaPartyForTheChat", "stories/pizza_courier.json", {2}, true},
                       Shipped{"PizzaEatenOffCamera", "stories/pizza_courier.json", {1, 0, 2}, false},
-                      Shipped{"PowerCutCandles", "stories/power_cut.json", {0, 0, 0}, true},
-                      Shipped{"PowerCutGameNight", "stories/power_cut.json", {0, 1, 0}, true},
+                      // The power comes back; the router's cable decides the rest.
+                      Shipped{"PowerCutCandles", "stories/power_cut.json", {0, 0, 0}, false, "cable_fix"},
+                      Shipped{"PowerCutGameNight", "stories/power_cut.json", {0, 1, 0}, false, "cable_fix"},
                       Shipped{"PowerCutEnds", "stories/power_cut.json", {1}, false},
                       Shipped{"PowerCutFuseBox", "stories/power_cut.json", {0, 1, 1}, false},
                       Shipped{"HotSauceSwallowed", "stories/hot_sauce_dare.json", {0, 0, 0}, true},
