@@ -83,6 +83,8 @@ bool AutoplayBot::PickCharacter() {
 bool AutoplayBot::AnswerStoryOffer() {
   auto* offer = ShownPopup<game::RewardedStoryPopup>();
   if (!offer) return false;
+  if (auto* levels = game::Pelno::FindService<game::LevelService>(); levels && levels->HasCurrentStory())
+    storyId_ = levels->CurrentStoryID();
   const bool watch = eng::Random::Value() < kKindAnswerChance;
   if (eng::Button* button = watch ? offer->playButtonRewarded.Get() : offer->noThanksButton.Get()) button->Click();
   waitFrames_ = kThinkFrames;
@@ -104,6 +106,9 @@ bool AutoplayBot::GoLive() {
   if (popups && popups->IsAnyVisible()) return false; // nothing is pressed under a pop-up
   auto* levels = game::Pelno::FindService<game::LevelService>();
   if (!levels || !levels->HasCurrentStory()) return false;
+  // A rewarded story is offered in a pop-up that takes a moment to show:
+  // it starts from there, not from the button under it.
+  if (levels->CurrentStory()->IsRewarded()) return false;
   storyId_ = levels->CurrentStoryID();
   shopper_.NewVisit();
   home->liveButton->OnPlayButtonClick();
@@ -153,6 +158,8 @@ bool AutoplayBot::PlayMiniGame() {
   if (auto* levels = game::Pelno::FindService<game::LevelService>(); levels && levels->CurrentLevel())
     miniGameId_ = levels->CurrentLevel()->ID();
   eng::ScriptedFingers& fingers = engine_.Module<eng::Input>().script();
+  // Nobody plays through a pop-up.
+  if (auto* popups = game::Pelno::FindService<game::PopupService>(); popups && popups->IsAnyVisible()) return true;
   if (fingers.idle()) step->Autoplay(fingers, !failMiniGames_);
   return true;
 }

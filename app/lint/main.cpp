@@ -1,6 +1,7 @@
 // streamer-lint CONTENT_DIR [--fix] [--graph FILE] [--format text|json]
 //
-// Checks every story and story setup under CONTENT_DIR and prints one line
+// Checks every story, story setup and mini-game level under CONTENT_DIR
+// and prints one line
 // per problem, "FILE:LINE:COLUMN: error: story 'ID' event 'ID': message", or
 // with --format json one JSON array of findings (file, line, column,
 // severity, story, event, message) for editors. Exits 1 when there is any
@@ -12,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/minigames/MiniGameChecker.h"
 #include "game/story/StoryChecker.h"
 
 int main(int argc, char** argv) {
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
   eng::Engine engine(config);
 
   game::StoryChecker checker(contentDir);
-  const auto issues = checker.CheckAll(fix);
+  auto issues = checker.CheckAll(fix);
+  const auto miniGameIssues = game::MiniGameChecker(contentDir).CheckAll();
+  issues.insert(issues.end(), miniGameIssues.begin(), miniGameIssues.end());
   if (format == "json") {
     std::cout << "[";
     for (std::size_t i = 0; i < issues.size(); ++i) std::cout << (i ? ",\n " : "\n ") << issues[i].Json();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -62,12 +64,13 @@ glm::vec2 MiniGameStep::HudToScreen(glm::vec2 anchored) const {
   return anchored * scale + Input().screenSize() * 0.5f;
 }
 
-std::optional<glm::vec3> MiniGameStep::ScreenToPlane(glm::vec2 screen, float height) const {
+std::optional<glm::vec3> MiniGameStep::ScreenToPlane(glm::vec2 screen, glm::vec3 point, glm::vec3 normal) const {
   const eng::Camera* camera = Camera();
   if (!camera) return std::nullopt;
   const eng::Ray ray = camera->ScreenPointToRay(screen);
-  if (std::abs(ray.direction.y) < 1e-4f) return std::nullopt;
-  const float distance = (height - ray.origin.y) / ray.direction.y;
+  const float facing = glm::dot(ray.direction, normal);
+  if (std::abs(facing) < 1e-4f) return std::nullopt;
+  const float distance = glm::dot(point - ray.origin, normal) / facing;
   if (distance <= 0) return std::nullopt;
   return ray.GetPoint(distance);
 }

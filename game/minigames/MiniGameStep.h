@@ -83,9 +83,13 @@ protected:
   // Screen pixels to the play screen's anchored positions (from its centre) and back.
   glm::vec2 ScreenToHud(glm::vec2 screen) const;
   glm::vec2 HudToScreen(glm::vec2 anchored) const;
-  // Where a screen point lands on the level plane y = `height`, seen
-  // through the main camera; empty without a camera or when it misses.
-  std::optional<glm::vec3> ScreenToPlane(glm::vec2 screen, float height) const;
+  // Where a screen point lands on a plane (through `point`, facing
+  // `normal`), seen through the main camera; empty without a camera or
+  // when it misses. The floor is the plane y = height.
+  std::optional<glm::vec3> ScreenToPlane(glm::vec2 screen, glm::vec3 point, glm::vec3 normal) const;
+  std::optional<glm::vec3> ScreenToPlane(glm::vec2 screen, float height) const {
+    return ScreenToPlane(screen, {0, height, 0}, {0, 1, 0});
+  }
   glm::vec2 WorldToScreen(const glm::vec3& world) const;
 
   void Init() override;

@@ -120,7 +120,8 @@ TEST_F(HeadlessStartTest, AutoplayWinsOrLosesTheMiniGamesAsAsked) {
       won = bot.miniGamesWon();
       failed = bot.miniGamesFailed();
     }
-    EXPECT_EQ(fail ? failed : won, 1);
+    const int asked = fail ? failed : won; // a failed one is played again
+    EXPECT_GE(asked, 1);
     EXPECT_EQ(fail ? won : failed, 0);
     const std::string expected = std::string("mini-game 'cable_fix' ") + (fail ? "failed" : "won");
     EXPECT_EQ(std::count_if(lines.Lines().begin(), lines.Lines().end(),
@@ -128,7 +129,7 @@ TEST_F(HeadlessStartTest, AutoplayWinsOrLosesTheMiniGamesAsAsked) {
                               return l.text.rfind("story 'power_cut'", 0) == 0 &&
                                   l.text.find(expected) != std::string::npos;
                             }),
-              1);
+              asked);
     EXPECT_EQ(lines.Count(eng::LogLevel::Error), 0);
   }
 }

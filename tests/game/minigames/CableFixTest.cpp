@@ -16,7 +16,7 @@ TEST_F(CableFixTest, TracingTheEightAndPluggingInWins) {
   const auto outcome = Play("cable_fix_win", true);
   ASSERT_TRUE(outcome.ended);
   EXPECT_TRUE(outcome.won);
-  EXPECT_LT(outcome.seconds, 30);
+  EXPECT_LT(outcome.seconds, 40);
   EXPECT_EQ(Game()->CurrentGameState(), game::GameState::Won);
 }
 

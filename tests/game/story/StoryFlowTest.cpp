@@ -377,41 +377,42 @@ TEST_P(ShippedStory, PlaysToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Content, ShippedStory,
-    ::testing::Values(Shipped{"FirstStreamLive", "stories/first_stream.json", {0, 0, 0, 0}, true},
-                      // Mom's message gets the stream going; a second chance after ignoring the chat.
-                      Shipped{"FirstStreamAfterMomsMessage", "stories/first_stream.json", {1, 0, 1, 0, 1, 0}, true},
-                      Shipped{"FirstStreamShy", "stories/first_stream.json", {1, 1}, false},
-                      Shipped{"FirstStreamNoPromise", "stories/first_stream.json", {0, 0, 0, 1}, false},
-                      Shipped{"PizzaOpenAndTaste", "stories/pizza_courier.json", {1, 0, 0}, true},
-                      // Ignoring the bell asks again with that button off; the door opens at last.
-                      Shipped{"PizzaIgnoreThenOpen", "stories/pizza_courier.json", {0, 0, 1, 1, 1}, true},
-                      Shipped{"PizzaPartyForTheChat", "stories/pizza_courier.json", {2}, true},
-                      Shipped{"PizzaEatenOffCamera", "stories/pizza_courier.json", {1, 0, 2}, false},
-                      // The power comes back; the router's cable decides the rest.
-                      Shipped{"PowerCutCandles", "stories/power_cut.json", {0, 0, 0}, false, "cable_fix"},
-                      Shipped{"PowerCutGameNight", "stories/power_cut.json", {0, 1, 0}, false, "cable_fix"},
-                      Shipped{"PowerCutEnds", "stories/power_cut.json", {1}, false},
-                      Shipped{"PowerCutFuseBox", "stories/power_cut.json", {0, 1, 1}, false},
-                      Shipped{"HotSauceSwallowed", "stories/hot_sauce_dare.json", {0, 0, 0}, true},
-                      Shipped{"HotSauceLickAndWater", "stories/hot_sauce_dare.json", {0, 1, 1}, true},
-                      Shipped{"HotSauceRefused", "stories/hot_sauce_dare.json", {1}, false},
-                      Shipped{"HotSauceFaked", "stories/hot_sauce_dare.json", {0, 2}, false},
-                      Shipped{"DinnerBreakAndDadJoke", "stories/family_dinner.json", {0, 0, 0}, true},
-                      Shipped{"DinnerAfterTheLastWarning", "stories/family_dinner.json", {2, 0, 1, 1}, true},
-                      Shipped{"DinnerWifiSwitchedOff", "stories/family_dinner.json", {2, 1}, false},
-                      Shipped{"DinnerChatSnappedAt", "stories/family_dinner.json", {1, 2, 2}, false},
-                      // The echo is asked about until the fix that works.
-                      Shipped{"CollabQuizBattle", "stories/collab_call.json", {0, 0, 2, 1, 0, 0}, true},
-                      Shipped{"CollabTeamAndDuet", "stories/collab_call.json", {0, 1, 1, 1}, true},
-                      Shipped{"CollabDeclined", "stories/collab_call.json", {1}, false},
-                      Shipped{"CollabTakeover", "stories/collab_call.json", {0, 1, 0, 2}, false},
-                      Shipped{"NightLofi", "stories/late_night.json", {0, 0, 0, 0}, true},
-                      Shipped{"NightLoudStartKindEnd", "stories/late_night.json", {2, 1, 1, 1}, true},
-                      Shipped{"NightColdShoulder", "stories/late_night.json", {0, 2}, false},
-                      Shipped{"NightHarshCritic", "stories/late_night.json", {1, 0, 2}, false},
-                      Shipped{"GiveawayWheelAfterBots", "stories/big_giveaway.json", {0, 0, 2, 1, 0}, true},
-                      Shipped{"GiveawayChatPicks", "stories/big_giveaway.json", {1, 1, 1}, true},
-                      Shipped{"GiveawayRigged", "stories/big_giveaway.json", {0, 1, 2}, false}),
+    ::testing::Values(
+        Shipped{"FirstStreamLive", "stories/first_stream.json", {0, 0, 0, 0}, true},
+        // Mom's message gets the stream going; a second chance after ignoring the chat.
+        Shipped{"FirstStreamAfterMomsMessage", "stories/first_stream.json", {1, 0, 1, 0, 1, 0}, true},
+        Shipped{"FirstStreamShy", "stories/first_stream.json", {1, 1}, false},
+        Shipped{"FirstStreamNoPromise", "stories/first_stream.json", {0, 0, 0, 1}, false},
+        Shipped{"PizzaOpenAndTaste", "stories/pizza_courier.json", {1, 0, 0}, true},
+        // Ignoring the bell asks again with that button off; the door opens at last.
+        Shipped{"PizzaIgnoreThenOpen", "stories/pizza_courier.json", {0, 0, 1, 1, 1}, true},
+        Shipped{"PizzaPartyForTheChat", "stories/pizza_courier.json", {2}, true},
+        Shipped{"PizzaEatenOffCamera", "stories/pizza_courier.json", {1, 0, 2}, false},
+        // The power comes back; the router's cable decides the rest.
+        Shipped{"PowerCutCandles", "stories/power_cut.json", {0, 0, 0}, false, "cable_fix"},
+        Shipped{"PowerCutGameNight", "stories/power_cut.json", {0, 1, 0}, false, "cable_fix"},
+        Shipped{"PowerCutEnds", "stories/power_cut.json", {1}, false},
+        Shipped{"PowerCutFuseBox", "stories/power_cut.json", {0, 1, 1}, false},
+        Shipped{"HotSauceSwallowed", "stories/hot_sauce_dare.json", {0, 0, 0}, true},
+        Shipped{"HotSauceLickAndWater", "stories/hot_sauce_dare.json", {0, 1, 1}, true},
+        Shipped{"HotSauceRefused", "stories/hot_sauce_dare.json", {1}, false},
+        Shipped{"HotSauceFaked", "stories/hot_sauce_dare.json", {0, 2}, false},
+        Shipped{"DinnerBreakAndDadJoke", "stories/family_dinner.json", {0, 0, 0}, true},
+        Shipped{"DinnerAfterTheLastWarning", "stories/family_dinner.json", {2, 0, 1, 1}, true},
+        Shipped{"DinnerWifiSwitchedOff", "stories/family_dinner.json", {2, 1}, false},
+        Shipped{"DinnerChatSnappedAt", "stories/family_dinner.json", {1, 2, 2}, false},
+        // The echo is asked about until the fix that works.
+        Shipped{"CollabQuizBattle", "stories/collab_call.json", {0, 0, 2, 1, 0, 0}, false, "signal_boost"},
+        Shipped{"CollabTeamAndDuet", "stories/collab_call.json", {0, 1, 1, 1}, false, "signal_boost"},
+        Shipped{"CollabDeclined", "stories/collab_call.json", {1}, false},
+        Shipped{"CollabTakeover", "stories/collab_call.json", {0, 1, 0, 2}, false},
+        Shipped{"NightLofi", "stories/late_night.json", {0, 0, 0, 0}, true},
+        Shipped{"NightLoudStartKindEnd", "stories/late_night.json", {2, 1, 1, 1}, true},
+        Shipped{"NightColdShoulder", "stories/late_night.json", {0, 2}, false},
+        Shipped{"NightHarshCritic", "stories/late_night.json", {1, 0, 2}, false},
+        Shipped{"GiveawayWheelAfterBots", "stories/big_giveaway.json", {0, 0, 2, 1, 0}, false, "gift_rain"},
+        Shipped{"GiveawayChatPicks", "stories/big_giveaway.json", {1, 1, 1}, false, "gift_rain"},
+        Shipped{"GiveawayRigged", "stories/big_giveaway.json", {0, 1, 2}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
