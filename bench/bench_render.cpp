@@ -193,6 +193,7 @@ struct GlFixture {
     camera->clearFlags = eng::CameraClear::SolidColor;
     camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
     camera->cullingMask = 1 << kPortraitLayer;
+    camera->drawShadows = false;
     auto texture = std::make_shared<eng::RenderTexture>();
     texture->name = kPortraitTexture;
     texture->width = texture->height = 256;

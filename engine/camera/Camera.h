@@ -47,6 +47,7 @@ public:
   int cullingMask = -1;                  ///< Bit per object layer; -1 sees every layer.
   glm::vec4 rect{0, 0, 1, 1};            ///< Viewport: x, y, width, height as fractions of the target. [0, 1]
   AssetRef<RenderTexture> targetTexture; ///< Draw into this instead of the screen.
+  bool drawShadows = true;               ///< Floor shadows, where the quality level has them (a portrait has no floor).
 
   static Camera* main();
 

@@ -45,7 +45,7 @@ void DialogPopupBase::PreparePopup(std::shared_ptr<DialogEvent> shown) {
   }
   if (senderHeader) {
     senderHeader->SetIcon(dialog->iconType);
-    if (dialog->senderDetails) senderHeader->SetSender(*dialog->senderDetails);
+    if (dialog->senderDetails) senderHeader->SetSender(dialog->senderDetails);
   }
   CreateAnswerButtons();
 }

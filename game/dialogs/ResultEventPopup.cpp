@@ -27,7 +27,7 @@ void ResultEventPopup::PreparePopup(std::shared_ptr<ResultPopupEvent> resultPopu
   if (descriptionHandler) descriptionHandler->SetTexts(resultEvent->headlines, resultEvent->texts);
   if (!senderHeader) return;
   senderHeader->SetIcon(resultEvent->iconType);
-  if (resultEvent->senderDetails) senderHeader->SetSender(*resultEvent->senderDetails);
+  if (resultEvent->senderDetails) senderHeader->SetSender(resultEvent->senderDetails);
   else senderHeader->object().SetActive(false);
 }
 

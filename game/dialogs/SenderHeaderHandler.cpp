@@ -6,16 +6,20 @@
 #include "game/core/DataService.h"
 #include "game/core/Pelno.h"
 #include "game/senders/CharacterDetails.h"
+#include "game/ui/PortraitDependencyHandler.h"
 
 namespace game {
 
 ENG_REFLECT(SenderHeaderHandler, eng::Component) {
   f("image", &SenderHeaderHandler::image)("fullNameText", &SenderHeaderHandler::fullNameText)(
       "subTitleText", &SenderHeaderHandler::subTitleText)("icon", &SenderHeaderHandler::icon)(
-      "iconDefinations", &SenderHeaderHandler::iconDefinations);
+      "iconDefinations", &SenderHeaderHandler::iconDefinations)("portrait", &SenderHeaderHandler::portrait);
 }
 
-void SenderHeaderHandler::SetSender(const CharacterDetails& senderDetails) {
+void SenderHeaderHandler::SetSender(const std::shared_ptr<const CharacterDetails>& sender) {
+  if (!sender) return;
+  const CharacterDetails& senderDetails = *sender;
+  if (portrait) portrait->SetCharacter(sender);
   const bool followers = senderDetails.id == "Followers";
   if (image) {
     image->SetSprite(senderDetails.image);

@@ -5,7 +5,10 @@
 // A sender's picture is 125 x 125 with the texts beside it at x = 188; the
 // "Followers" sender has a wide picture (270 x 125) and its texts at x = 340.
 // "Me" is the player: the name and title come from the player's profile.
-// Without a sender the header keeps what its template shows.
+// Without a sender the header keeps what its template shows. A sender with
+// a portrait model is also filmed live over the picture while the header's
+// pop-up shows (the portrait panel in the header).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ class Text;
 namespace game {
 
 class CharacterDetails;
+class PortraitDependencyHandler;
 
 // The picture shown for one icon type.
 struct IconDefination {
@@ -41,6 +45,7 @@ public:
   eng::Ref<eng::Text> fullNameText;
   eng::Ref<eng::Text> subTitleText;
   eng::Ref<eng::Image> icon;
+  eng::Ref<PortraitDependencyHandler> portrait; ///< the live portrait over the picture; optional
   std::vector<IconDefination> iconDefinations;
 
   static constexpr float kPictureSize = 125;    ///< reference pixels, both sides
@@ -48,7 +53,7 @@ public:
   static constexpr float kFollowersWidth = 270; ///< the followers' wide picture
   static constexpr float kFollowersTextX = 340; ///< texts beside the wide picture
 
-  void SetSender(const CharacterDetails& senderDetails);
+  void SetSender(const std::shared_ptr<const CharacterDetails>& senderDetails);
   // The picture of the first definition of that type; no icon when none has it.
   void SetIcon(IconType iconType);
 

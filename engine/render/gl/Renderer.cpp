@@ -97,7 +97,7 @@ void Renderer::RemoveCanvasSource(int id) {
 
 void Renderer::DrawCamera(Camera& camera, glm::ivec2 target, glm::ivec4 viewport, const StillKey* stillKey) {
   auto& world = engine_.Module<RenderWorld>();
-  const bool shadows = engine_.Module<Platform>().quality().shadows;
+  const bool shadows = engine_.Module<Platform>().quality().shadows && camera.drawShadows;
   const bool partial = viewport.x != 0 || viewport.y != 0 || viewport.z != target.x || viewport.w != target.y;
   GL(glViewport(viewport.x, viewport.y, viewport.z, viewport.w));
   if (partial) {
@@ -195,7 +195,7 @@ void Renderer::Render() {
        (lone->clearFlags != CameraClear::Skybox && lone->clearFlags != CameraClear::SolidColor)))
     lone = nullptr;
   StillKey stillKey;
-  if (lone && samples == 0) stillKey = scene_->StillKey(*lone, world, sceneSize, quality.shadows);
+  if (lone && samples == 0) stillKey = scene_->StillKey(*lone, world, sceneSize, quality.shadows && lone->drawShadows);
   const bool steady = !stillKey.empty() && staticLayer_->Expects(stillKey);
   const bool buffered =
       !screenCameras.empty() && (sceneSize != size_ || samples > 0 || steady) && buffer_->Begin(sceneSize, samples);

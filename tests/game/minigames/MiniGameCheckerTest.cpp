@@ -1,0 +1,44 @@
+// streamer-lint's mini-game checks on a small content folder: one good
+// level, one with every fault of a level handler's children and order, one
+// whose scene is outside the build list and has no handler, and a story
+// handing over to a level no set lists.
+#include <gtest/gtest.h>
+
+#include "game/minigames/MiniGameChecker.h"
+
+namespace {
+
+TEST(MiniGameCheckerTest, ReportsEveryFaultOfTheLevelsAndTheirScenesOnce) {
+  const std::string root = STREAMER_TEST_DATA_DIR "/minigames/lint";
+  const auto issues = game::MiniGameChecker(root).CheckAll();
+  std::vector<std::string> lines;
+  for (const auto& issue : issues) lines.push_back(issue.Line());
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"scenes/Bad.json:3:", "'Decoration' under the level handler has no mini-game handler"},
+      {"scenes/Bad.json:4:", "mini-game 'Catch' is named without its number ('2-Catch')"},
+      {"scenes/Bad.json:6:", "mini-game '3-Quiz' has miniGameId 4, but its name says 3"},
+      {"scenes/Bad.json:8:", "mini-game '5-Empty' has no steps"},
+      {"levels/bad.json", "its order lists mini-game 7, which its scene does not have"},
+      {"levels/unbuilt.json", "its scene 'scenes/NoHandler.json' is not in the build list"},
+      {"scenes/NoHandler.json", "its scene has no level handler"},
+      {"stories/handover.json",
+       "event 'unknown': LoadMiniGameByID names level 'nowhere', which no mini-game set lists"},
+  };
+  for (const auto& [where, what] : expected)
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) {
+                              return l.find(where) != std::string::npos && l.find(what) != std::string::npos;
+                            }),
+              1)
+        << where << " " << what;
+  EXPECT_EQ(lines.size(), expected.size());
+  for (const auto& line : lines) EXPECT_EQ(line.find("'good'"), std::string::npos) << line;
+  EXPECT_TRUE(game::StoryChecker::HasErrors(issues));
+}
+
+TEST(MiniGameCheckerTest, TheShippedLevelsAreClean) {
+  const auto issues = game::MiniGameChecker(STREAMER_SOURCE_DIR "/content").CheckAll();
+  for (const auto& issue : issues) ADD_FAILURE() << issue.Line();
+}
+
+} // namespace
