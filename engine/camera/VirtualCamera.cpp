@@ -14,7 +14,8 @@ ENG_REFLECT(VirtualCamera, Component) {
   f("priority", &VirtualCamera::priority)("follow", &VirtualCamera::follow)("lookAt", &VirtualCamera::lookAt)(
       "fieldOfView", &VirtualCamera::fieldOfView)("followOffset", &VirtualCamera::followOffset)(
       "followSpace", &VirtualCamera::followSpace)("followDamping", &VirtualCamera::followDamping)(
-      "lookAtDamping", &VirtualCamera::lookAtDamping)("noiseProfile", &VirtualCamera::noiseProfile);
+      "lookAtOffset", &VirtualCamera::lookAtOffset)("lookAtDamping", &VirtualCamera::lookAtDamping)(
+      "noiseProfile", &VirtualCamera::noiseProfile);
 }
 
 CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float t) {
@@ -75,7 +76,7 @@ glm::vec3 VirtualCamera::DesiredPosition() const {
 glm::quat VirtualCamera::DesiredRotation(const glm::vec3& from) const {
   const SceneObject* target = lookAt.Get();
   if (!target) return transform().rotation();
-  return Facing(target->transform().position() - from, transform().rotation());
+  return Facing(target->transform().position() + lookAtOffset - from, transform().rotation());
 }
 
 void VirtualCamera::UpdateState(float seconds, bool snap) {

@@ -10,7 +10,8 @@
 //   - position: with a follow target, the target's position plus
 //     `followOffset` (in world axes, or turned with the target's heading),
 //     approached with `followDamping`; without one, the object's own;
-//   - rotation: with a look-at target, facing it, approached with
+//   - rotation: with a look-at target, facing it (raised by
+//     `lookAtOffset`), approached with
 //     `lookAtDamping`; without one, the object's own;
 //   - lens: `fieldOfView`;
 //   - noise: the channel's profile and gains shake the result.
@@ -65,6 +66,7 @@ public:
   Ref<SceneObject> lookAt;             ///< Face this; none = keep the object's rotation.
   float fieldOfView = 60;              ///< Vertical lens angle, degrees. [1, 179]
   glm::vec3 followOffset{0, 1.5f, -3}; ///< From the follow target to the camera, world units.
+  glm::vec3 lookAtOffset{0};           ///< Added to the look-at target's position (a head, not the feet), world units.
   FollowSpace followSpace = FollowSpace::World;
   glm::vec3 followDamping{0.5f};       ///< Seconds per axis (of followSpace) to catch up. [>= 0]
   float lookAtDamping = 0.3f;          ///< Seconds to turn to the look-at target. [>= 0]

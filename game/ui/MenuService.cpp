@@ -6,6 +6,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameService.h"
+#include "game/room/characters/CharacterService.h"
 #include "game/stream/HaloEffectSpawner.h"
 #include "game/ui/PanelService.h"
 
@@ -17,6 +18,9 @@ void MenuService::Initialize() {
   Canvas();
   if (auto* gameService = Pelno::GetService<GameService>())
     stateConnection_ = gameService->OnGameStateChanged.Subscribe([this](game::GameState s) { OnGameStateChanged(s); });
+  // A tapped character asks for the halo where the finger touched.
+  if (auto* characters = Pelno::FindService<CharacterService>())
+    Track(characters->OnHaloRequested.Subscribe([this](glm::vec2 pos) { PlayHoloEfect(pos); }));
 }
 
 void MenuService::DeInitialize() {
