@@ -23,8 +23,10 @@ bool Point::Serves(const std::string& id) const {
   return std::find(referenceIds.begin(), referenceIds.end(), id) != referenceIds.end();
 }
 
+// A room shown without characters (a test, a mini-game) has points but no
+// character service; they then register with nothing, silently.
 void Point::OnCreate() {
-  if (auto* service = Pelno::GetService<CharacterService>()) service->AddPoint(this);
+  if (auto* service = Pelno::FindService<CharacterService>()) service->AddPoint(this);
 }
 
 void Point::OnDisable() {

@@ -38,21 +38,23 @@ eng::Task InteractObject(CommandContext ctx, std::string id, float preDelay) {
   co_await eng::Delay(10);
 }
 
-// Both wait as long as the props take to appear or go.
-eng::Task RemoveObjectByKey(CommandContext ctx, float preDelay, std::string key) {
+// Shows or removes the props of a key, then waits as long as they take to
+// appear or go.
+eng::Task ChangeByKey(CommandContext ctx, float preDelay, std::string key,
+                      void (ObjectService::*change)(const std::string&)) {
   co_await eng::Delay(CommandContext::DelayMs(preDelay));
   auto* props = Needed<ObjectService>(ctx, "object service");
   if (!props) co_return;
-  props->RemoveObjectByKey(key);
+  (props->*change)(key);
   co_await eng::Delay(CommandContext::DelayMs(props->GetTweenDuration(key)));
 }
 
+eng::Task RemoveObjectByKey(CommandContext ctx, float preDelay, std::string key) {
+  return ChangeByKey(std::move(ctx), preDelay, std::move(key), &ObjectService::RemoveObjectByKey);
+}
+
 eng::Task AddObjectByKey(CommandContext ctx, float preDelay, std::string key) {
-  co_await eng::Delay(CommandContext::DelayMs(preDelay));
-  auto* props = Needed<ObjectService>(ctx, "object service");
-  if (!props) co_return;
-  props->AddObjectByKey(key);
-  co_await eng::Delay(CommandContext::DelayMs(props->GetTweenDuration(key)));
+  return ChangeByKey(std::move(ctx), preDelay, std::move(key), &ObjectService::AddObjectByKey);
 }
 
 CommandDef Checked(CommandDef command, RoomIdKind kind, std::size_t index) {
