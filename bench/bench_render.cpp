@@ -194,9 +194,10 @@ struct GlFixture {
     camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
     camera->cullingMask = 1 << kPortraitLayer;
     camera->drawShadows = false;
+    camera->drawEvery = 2;
     auto texture = std::make_shared<eng::RenderTexture>();
     texture->name = kPortraitTexture;
-    texture->width = texture->height = 256;
+    texture->width = texture->height = 128;
     camera->targetTexture = eng::AssetRef<eng::RenderTexture>(std::move(texture));
     portrait = rig;
   }

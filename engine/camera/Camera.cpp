@@ -18,7 +18,7 @@ ENG_REFLECT(Camera, Component) {
       "orthographicSize", &Camera::orthographicSize)("clearFlags", &Camera::clearFlags)(
       "backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth)("renderType", &Camera::renderType)(
       "overlayStack", &Camera::overlayStack)("cullingMask", &Camera::cullingMask)("rect", &Camera::rect)(
-      "targetTexture", &Camera::targetTexture)("drawShadows", &Camera::drawShadows);
+      "targetTexture", &Camera::targetTexture)("drawShadows", &Camera::drawShadows)("drawEvery", &Camera::drawEvery);
 }
 
 Camera* Camera::main() {

@@ -48,6 +48,8 @@ public:
   glm::vec4 rect{0, 0, 1, 1};            ///< Viewport: x, y, width, height as fractions of the target. [0, 1]
   AssetRef<RenderTexture> targetTexture; ///< Draw into this instead of the screen.
   bool drawShadows = true;               ///< Floor shadows, where the quality level has them (a portrait has no floor).
+  int drawEvery =
+      1; ///< With a target texture: draws on every N-th frame, the picture held between (a portrait moves smoothly at 30 Hz). [>= 1]
 
   static Camera* main();
 

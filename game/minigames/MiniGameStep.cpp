@@ -100,8 +100,7 @@ void MiniGameStep::StepStarted() {
     hud->SetTimeLeft(timeLimit > 0 ? 1.0f : -1.0f);
   }
   Begin();
-  // The header is resolved once the step has started.
-  if (MiniGameHud* hud = Hud()) hud->ShowHeader(ResolvedHeaderText(), ResolvedHeaderPosition());
+  headerShown_ = false; // resolved once the step has started: shown on its first frame
   ShowTutorial();
 }
 
@@ -143,6 +142,10 @@ void MiniGameStep::HideTutorial() {
 
 void MiniGameStep::OnUpdate() {
   if (!isActiveAndPlaying) return;
+  if (!headerShown_) {
+    headerShown_ = true;
+    if (MiniGameHud* hud = Hud()) hud->ShowHeader(ResolvedHeaderText(), ResolvedHeaderPosition());
+  }
   // A paused game holds the step (and its clock).
   if (auto* game = Pelno::TryGetService<GameService>(); game && !game->IsGamePlaying()) return;
   const float dt = eng::Time::deltaTime();

@@ -103,6 +103,7 @@ private:
 
   float timeLeft_ = 0;
   bool won_ = false;
+  bool headerShown_ = false;
   eng::Ref<BaseHandTutorial> tutorial_;
 };
 

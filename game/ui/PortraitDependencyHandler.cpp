@@ -10,7 +10,7 @@ namespace game {
 ENG_REFLECT(PortraitDependencyHandler, BasePanel) {
   // "type" names the component in content files, so the field goes by "portraitType" there.
   f("portraitType", &PortraitDependencyHandler::type)("character", &PortraitDependencyHandler::character)(
-      "portraitImage", &PortraitDependencyHandler::portraitImage);
+      "portraitImage", &PortraitDependencyHandler::portraitImage)("covers", &PortraitDependencyHandler::covers);
 }
 
 eng::Image* PortraitDependencyHandler::Image() {
@@ -46,13 +46,16 @@ eng::Routine PortraitDependencyHandler::CRRender() {
   if (!portraits || !character || !character->portraitActor) co_return;
   portraits->RenderCharacter(type, *character);
   rendering_ = portraits->IsRendering(type);
-  if (eng::Image* image = Image(); image && rendering_) image->SetEnabled(true);
+  if (!rendering_) co_return;
+  if (eng::Image* image = Image()) image->SetEnabled(true);
+  if (eng::Image* under = covers.Get()) under->SetEnabled(false);
 }
 
 void PortraitDependencyHandler::Stop() {
   pending_.Stop();
   if (eng::Image* image = Image()) image->SetEnabled(false);
   if (!rendering_) return;
+  if (eng::Image* under = covers.Get()) under->SetEnabled(true);
   rendering_ = false;
   if (auto* portraits = Pelno::FindService<PortraitService>()) portraits->StopRender(type);
 }

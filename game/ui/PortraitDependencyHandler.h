@@ -6,7 +6,8 @@
 // it has finished disappearing (or is taken away) the filming stops and the
 // image hides again, so a portrait costs nothing while no panel shows it.
 // A character without a portrait model shows none (what lies under the
-// image, such as the sender's flat picture, stays in view).
+// image, such as the sender's flat picture, stays in view; while the
+// portrait shows, that picture is hidden).
 #include <memory>
 
 #include "engine/core/Assets.h"
@@ -31,6 +32,7 @@ public:
   PortraitType type = PortraitType::Portrait;
   eng::AssetRef<CharacterDetails> character;
   eng::Ref<eng::Image> portraitImage; ///< shows the render texture; none: the image on this object
+  eng::Ref<eng::Image> covers;        ///< hidden while the portrait shows (the flat picture under it); optional
 
   // A portrait in a hidden part of its panel (a header with no sender)
   // neither appears nor films.

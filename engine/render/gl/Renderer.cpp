@@ -145,6 +145,7 @@ void Renderer::DrawScreenCanvases(GLuint target) {
 
 void Renderer::Render() {
   if (!started_) return;
+  ++frame_;
   stats_ = {};
   scene_->ResetStats();
   ui_->ResetStats();
@@ -163,9 +164,16 @@ void Renderer::Render() {
     if (c->renderType == CameraRenderType::Base) bases.push_back(c);
   std::stable_sort(bases.begin(), bases.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-  // 1. Cameras drawing into render textures.
+  // 1. Cameras drawing into render textures: a new one at once, then on
+  // every drawEvery-th frame.
+  std::erase_if(textureCameraFrames_, [&bases](const auto& entry) {
+    return std::find(bases.begin(), bases.end(), entry.first) == bases.end();
+  });
   for (Camera* c : bases) {
     if (!c->targetTexture) continue;
+    auto [last, isNew] = textureCameraFrames_.try_emplace(c, frame_);
+    if (!isNew && frame_ - last->second < static_cast<std::uint64_t>(std::max(c->drawEvery, 1))) continue;
+    last->second = frame_;
     const RenderTexture& rt = *c->targetTexture;
     const glm::ivec2 size{rt.safeWidth(), rt.safeHeight()};
     RenderTarget* target = targets_->Get(rt.name.empty() ? rt.assetPath() : rt.name, size);

@@ -4,7 +4,8 @@
 //
 // Canvases come from the UI module and from any added canvas source.
 // Each frame: cameras with a target texture draw first (so UI images show
-// this frame's portrait), then base cameras on the screen in depth order,
+// this frame's portrait; one that asks to draw only every N-th frame keeps
+// its last picture in between), then base cameras on the screen in depth order,
 // each followed by its overlay stack: straight onto the screen, or into an
 // off-screen scene buffer when the quality level scales or multisamples
 // the scene, or when a lone full-screen camera stands still (it then
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -100,6 +102,8 @@ private:
   std::vector<std::pair<int, CanvasSource>> sources_;
   int nextSource_ = 1;
   std::vector<UiCanvasDraw> uiDraws_; // this frame's canvases of the UI module
+  std::uint64_t frame_ = 0;
+  std::unordered_map<const Camera*, std::uint64_t> textureCameraFrames_; // when each last drew into its texture
   std::vector<const UiCanvasDraw*> canvases_;
   RenderStats stats_;
 };

@@ -3,6 +3,7 @@
 // its character only between its appear and its disappear.
 #include <gtest/gtest.h>
 
+#include "PortraitSetUps.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -23,20 +24,7 @@ namespace {
 class PortraitServiceTest : public story_tests::StoryFixture {
 protected:
   PortraitServiceTest() : StoryFixture(STREAMER_SOURCE_DIR "/content") {
-    auto* holder = Make("PortraitService");
-    holder->SetActive(false);
-    portraits = holder->AddComponent<game::PortraitService>();
-    for (auto [type, file, animation] : {std::tuple{game::PortraitType::Portrait, "PortraitSetUp", "Talk"},
-                                         std::tuple{game::PortraitType::SuccessEnd, "SuccessEndSetUp", "Cheer"},
-                                         std::tuple{game::PortraitType::FailEnd, "FailEndSetUp", "Sad"}}) {
-      game::PortraitDetail detail;
-      detail.type = type;
-      const std::string path = std::string("room/portraits/") + file + ".json";
-      detail.renderHandler = {path, engine.assets().LoadTemplate(path)};
-      detail.animation = animation;
-      portraits->portraitDetails.push_back(detail);
-    }
-    holder->SetActive(true);
+    portraits = portrait_tests::AddShippedPortraitService(*Make("PortraitService"));
     mom = engine.assets().Load<game::CharacterDetails>("senders/Mom.json");
   }
   game::RenderActorHandler* SetUp(game::PortraitType type) {

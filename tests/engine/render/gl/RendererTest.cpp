@@ -152,6 +152,22 @@ TEST_P(RendererTest, RenderTextureShowsWhatItsCameraSees) {
   EXPECT_TRUE(Near(p.At(400, 600), 0, 0, 0)); // no camera draws to the screen
 }
 
+TEST_P(RendererTest, ATextureCameraDrawingEveryOtherFrameHoldsItsPictureBetween) {
+  eng::Camera* portrait = MakeCamera("Portrait Camera", {0, 0, -5});
+  portrait->backgroundColor = {0, 1, 0, 1};
+  portrait->drawEvery = 2;
+  portrait->targetTexture =
+      eng::AssetRef<eng::RenderTexture>(engine.assets().Load<eng::RenderTexture>("render/Portrait.json"));
+  auto& image = Quad(0, 0, 540, 540, eng::Color::White());
+  image.renderTexture = "Portrait";
+  Frame();                                            // a new camera draws at once (frame 1)...
+  EXPECT_TRUE(Near(Frame().At(100, 100), 0, 255, 0)); // ...its picture shows; frame 2 holds it
+  Frame();                                            // frame 3 draws
+  portrait->backgroundColor = {1, 0, 0, 1};
+  EXPECT_TRUE(Near(Frame().At(100, 100), 0, 255, 0)) << "frame 4 holds the last picture";
+  EXPECT_TRUE(Near(Frame().At(100, 100), 255, 0, 0)) << "frame 5 draws anew";
+}
+
 TEST_P(RendererTest, LitBoxFacesTheCameraWithBrightAndShadedSides) {
   MakeCamera("Camera", {0, 0, -4});
   auto* box = MakeBox({0, 0, 0}, {0.9f, 0.2f, 0.2f, 1});
