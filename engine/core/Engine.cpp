@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
@@ -14,17 +15,23 @@ Engine* current = nullptr;
 
 } // namespace
 
+Engine::Activation::Activation(Engine* engine) : saved_(std::exchange(current, engine)) {}
+Engine::Activation::~Activation() { current = saved_; }
+
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       assets_(std::make_unique<Assets>(config_.contentRoot)),
       scenes_(std::make_unique<SceneManager>(*this)),
       previous_(current) {
   current = this;
-  Scheduler::SetCurrent(&scheduler_);
-  Time::Reset();
 }
 
 Engine::~Engine() {
+  Engine* const outer = current == this ? previous_ : current;
+  // An engine made after this one and still alive falls back past it.
+  for (Engine* e = outer; e; e = e->previous_)
+    if (e->previous_ == this) e->previous_ = previous_;
+  current = this; // components that die below still reach their own engine
   quitting_ = true;
   scenes_->DestroyAll();
   RunDestroys();
@@ -37,8 +44,8 @@ Engine::~Engine() {
     modules_.erase(it);
     module.reset();
   }
-  current = previous_;
-  Scheduler::SetCurrent(previous_ ? &previous_->scheduler_ : nullptr);
+  scheduler_.StopAll(); // whatever still waits dies while this engine is current
+  current = outer;
 }
 
 Engine& Engine::Current() {
@@ -52,8 +59,9 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return current; }
 
 void Engine::Frame(float unscaledDelta) {
-  RunHooks(Phase::Input);       // 1
-  Time::Advance(unscaledDelta); // 2
+  Activation active(this);
+  RunHooks(Phase::Input);        // 1
+  clock_.Advance(unscaledDelta); // 2
   RunHooks(Phase::Fixed);
   RunStarts();             // 3
   RunUpdates(false);       // 4
@@ -74,8 +82,8 @@ void Engine::RunFrames(int frames, float step) {
 }
 
 void Engine::RunFor(double seconds, float step) {
-  const double end = Time::unscaledTime() + seconds - step * 0.5;
-  while (Time::unscaledTime() < end && !quitRequested_) Frame(step);
+  const double end = clock_.unscaledTime + seconds - step * 0.5;
+  while (clock_.unscaledTime < end && !quitRequested_) Frame(step);
 }
 
 int Engine::AddHook(Phase phase, std::function<void()> hook) {

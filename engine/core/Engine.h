@@ -1,6 +1,17 @@
 #pragma once
 // The engine: owns the scenes, the scheduler and the asset cache, and runs
-// the frame. One engine exists at a time (tests make a fresh one each).
+// the frame.
+//
+// The engine is the context of one run: everything that belongs to a run
+// (its clock, its random generator, its scheduler, its modules) lives in it,
+// never in a static, so two engines in one process share nothing and a new
+// engine starts every one of them fresh. The calls that take no engine
+// (Time, Random, routines, modules found through Current()) act on the
+// current engine:
+// - the newest living engine is current, and its destruction makes the one
+//   current before it current again;
+// - while an engine runs a frame (or is destroyed) it is current, so an
+//   outer engine may go on running while an inner one exists.
 //
 // A frame, in order:
 //   1. Input hooks: platform events, fingers, pause and resume
@@ -25,6 +36,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -51,8 +63,12 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
+  static Engine& Current(); // logs and stops the program when no engine exists
   static Engine* TryCurrent();
+
+  FrameClock& clock() { return clock_; }
+  const FrameClock& clock() const { return clock_; }
+  Random::State& randomState() { return random_; }
 
   SceneManager& scenes() { return *scenes_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -117,8 +133,22 @@ private:
   void Compact();
   void RunDestroys();
 
+  // Makes this engine current until the end of the scope.
+  class Activation {
+  public:
+    explicit Activation(Engine* engine);
+    ~Activation();
+    Activation(const Activation&) = delete;
+    Activation& operator=(const Activation&) = delete;
+
+  private:
+    Engine* saved_;
+  };
+
   EngineConfig config_;
-  Scheduler scheduler_;
+  FrameClock clock_;
+  Random::State random_ = Random::DefaultState();
+  Scheduler scheduler_{clock_};
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<Hook> hooks_;
@@ -132,7 +162,7 @@ private:
   bool paused_ = false;
   bool quitRequested_ = false;
   bool quitting_ = false;
-  Engine* previous_ = nullptr;
+  Engine* previous_ = nullptr; // current when this one was made
   std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
   std::vector<std::type_index> moduleOrder_;
 };

@@ -2,20 +2,25 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 namespace {
 
 Random::State& Current() {
-  static Random::State state = [] {
-    Random::State s{};
-    std::uint32_t x = 0x12345678u;
-    for (auto& w : s) w = x = 1812433253u * (x ^ (x >> 30)) + 1;
-    return s;
-  }();
-  return state;
+  if (Engine* engine = Engine::TryCurrent()) return engine->randomState();
+  static Random::State outsideAnyEngine = Random::DefaultState();
+  return outsideAnyEngine;
 }
 
 } // namespace
+
+Random::State Random::DefaultState() {
+  State s{};
+  std::uint32_t x = 0x12345678u;
+  for (auto& w : s) w = x = 1812433253u * (x ^ (x >> 30)) + 1;
+  return s;
+}
 
 void Random::InitState(std::uint32_t seed) {
   // Spread the seed over the four words the way MT19937 seeds its table.

@@ -1,7 +1,12 @@
 #pragma once
-// The one global random generator. Everything random in the game draws from
-// it, so a test or a replay that seeds it sees the same run every time, and a
+// The run's random generator. Everything random in the game draws from it,
+// so a test or a replay that seeds it sees the same run every time, and a
 // caller can save the state, reseed, and restore it (the story shuffle does).
+//
+// Each engine owns the generator of its run and `Random` draws from the
+// current engine's (see Engine::Current), so two engines in one process never
+// disturb each other's sequence. Code that runs with no engine at all (unit
+// tests of plain functions) draws from a generator of its own.
 //
 // Integer ranges exclude the upper bound; float ranges include both ends.
 #include <array>
@@ -15,6 +20,8 @@ public:
   // xorshift128: small, fast, and its whole state fits in four words.
   using State = std::array<std::uint32_t, 4>;
 
+  // A fresh run's state: fixed, so a run nobody seeds is still reproducible.
+  static State DefaultState();
   static void InitState(std::uint32_t seed);
   static State GetState();
   static void SetState(const State& state);

@@ -1,20 +1,25 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 
-void Time::Advance(float unscaledDelta) {
-  unscaledDelta_ = unscaledDelta < 0 ? 0 : unscaledDelta;
-  delta_ = unscaledDelta_ * timeScale_;
-  time_ += delta_;
-  unscaledTime_ += unscaledDelta_;
-  ++frameCount_;
+void FrameClock::Advance(float unscaledSeconds) {
+  unscaledDelta = unscaledSeconds < 0 ? 0 : unscaledSeconds;
+  delta = unscaledDelta * timeScale;
+  time += delta;
+  unscaledTime += unscaledDelta;
+  ++frameCount;
 }
 
-void Time::Reset() {
-  delta_ = unscaledDelta_ = 0;
-  time_ = unscaledTime_ = 0;
-  timeScale_ = 1;
-  frameCount_ = 0;
+const FrameClock& Time::Clock() {
+  static const FrameClock atRest;
+  const Engine* engine = Engine::TryCurrent();
+  return engine ? engine->clock() : atRest;
+}
+
+void Time::SetTimeScale(float scale) {
+  if (Engine* engine = Engine::TryCurrent()) engine->clock().timeScale = scale < 0 ? 0 : scale;
 }
 
 } // namespace eng

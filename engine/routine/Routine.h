@@ -11,14 +11,21 @@
 // "not running" after the routine finished or was stopped, never dangling.
 //
 // A `Task` is a coroutine that starts at once when called (the command
-// runner's commands and `Delay`), with no owner; it is awaited or checked
-// through its handle. `WhenAll` finishes when every task has.
+// runner's commands and `Delay`); it is awaited or checked through its
+// handle. `WhenAll` finishes when every task has. A task takes the owner of
+// the routine or task that makes it (none when made outside any), so work a
+// component started dies with the component, however deep it was handed on.
 //
 // Guarantees:
-// - A routine stops when its owner component is destroyed or its object is
-//   deactivated, on StopRoutine/StopAllRoutines, or by its handle's Stop().
-//   Its frame (and every local in it) is destroyed then; routines awaiting it
-//   resume, as they do when it finishes.
+// - A routine or an owned task stops when its owner component is destroyed
+//   or its object is deactivated, on StopRoutine/StopAllRoutines, or by its
+//   handle's Stop(). Its frame (and every local in it) is destroyed then;
+//   routines awaiting it resume, as they do when it finishes. When an owner
+//   stops, all of its routines and tasks are gone before any of their
+//   waiters resumes, so code after an await never finds its owner dead.
+//   A routine stopped while it runs (it destroyed its own owner) goes on to
+//   its next wait and ends there: that wait is never ready at once, and a
+//   task or nested routine it makes on the way never runs.
 // - A routine that throws logs an error and ends alone; nothing else stops.
 // - A wait always lasts at least until the next frame, so `WaitSeconds(0)` in
 //   a loop cannot spin.
@@ -56,7 +63,7 @@ public:
   explicit operator bool() const { return IsRunning(); }
 
   // co_await handle: resumes when the routine finishes or is stopped.
-  bool await_ready() const { return !IsRunning(); }
+  bool await_ready() const;
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const {}
 
@@ -138,9 +145,14 @@ private:
 // A coroutine that starts running as soon as it is called.
 class Task {
 public:
+  struct StartAtOnce {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const;
+    void await_resume() const noexcept {}
+  };
   struct promise_type : detail::PromiseBase {
     Task get_return_object();
-    std::suspend_never initial_suspend() const noexcept { return {}; }
+    StartAtOnce initial_suspend() const noexcept { return {}; }
   };
 
   Task() = default;
@@ -192,7 +204,7 @@ struct EndOfFrame {
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
   std::function<bool()> pred;
-  bool await_ready() const { return pred(); }
+  bool await_ready() const;
   void await_suspend(std::coroutine_handle<> h);
   void await_resume() const {}
 };
@@ -200,7 +212,7 @@ struct WaitUntil {
 struct WaitWhile {
   explicit WaitWhile(std::function<bool()> p) : pred(std::move(p)) {}
   std::function<bool()> pred;
-  bool await_ready() const { return !pred(); }
+  bool await_ready() const;
   void await_suspend(std::coroutine_handle<> h);
   void await_resume() const {}
 };

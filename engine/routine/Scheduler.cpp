@@ -5,28 +5,22 @@
 #include <exception>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace eng {
-namespace {
-Scheduler* current = nullptr;
-} // namespace
 
-Scheduler::Scheduler() { slots_.emplace_back(); } // slot 0 is "no routine"
+Scheduler::Scheduler(const FrameClock& clock) : clock_(clock) { slots_.emplace_back(); } // slot 0 is "no routine"
 
-Scheduler::~Scheduler() {
-  StopAll();
-  if (current == this) current = nullptr;
+Scheduler::~Scheduler() { StopAll(); }
+
+Scheduler& Scheduler::Current() { return Engine::Current().scheduler(); }
+
+Scheduler* Scheduler::TryCurrent() {
+  Engine* engine = Engine::TryCurrent();
+  return engine ? &engine->scheduler() : nullptr;
 }
-
-Scheduler& Scheduler::Current() {
-  if (current) return *current;
-  static Scheduler fallback;
-  return fallback;
-}
-
-void Scheduler::SetCurrent(Scheduler* scheduler) { current = scheduler; }
 
 RoutineId Scheduler::Register(std::coroutine_handle<> h, detail::PromiseBase* promise, Component* owner) {
   std::uint32_t index;
@@ -54,6 +48,14 @@ RoutineId Scheduler::Register(std::coroutine_handle<> h, detail::PromiseBase* pr
   return id;
 }
 
+RoutineId Scheduler::RegisterChild(std::coroutine_handle<> h, detail::PromiseBase* promise) {
+  const RoutineId parent = CurrentId();
+  const RoutineId id = Register(h, promise, OwnerOf(parent));
+  // A stopped parent has already left its owner's list; its children go with it.
+  slots_[id.slot].stopRequested = CurrentStopping();
+  return id;
+}
+
 RoutineHandle Scheduler::Start(Routine routine, Component* owner) {
   if (!routine.Valid()) return {};
   auto h = routine.Release();
@@ -61,6 +63,16 @@ RoutineHandle Scheduler::Start(Routine routine, Component* owner) {
   Resume(id);
   return RoutineHandle(id);
 }
+
+RoutineHandle Scheduler::StartChild(Routine routine) {
+  if (!routine.Valid()) return {};
+  auto h = routine.Release();
+  RoutineId id = RegisterChild(h, &h.promise());
+  Resume(id);
+  return RoutineHandle(id);
+}
+
+bool Scheduler::CurrentStopping() const { return !running_.empty() && slots_[running_.back().slot].stopRequested; }
 
 bool Scheduler::Live(RoutineId id) const {
   return id.slot != 0 && id.slot < slots_.size() && slots_[id.slot].gen == id.gen && slots_[id.slot].h;
@@ -74,6 +86,10 @@ RoutineId Scheduler::IdOf(std::coroutine_handle<> h) const { return detail::Prom
 
 void Scheduler::Resume(RoutineId id) {
   if (!Live(id)) return;
+  if (slots_[id.slot].stopRequested) { // made by a routine that was being stopped: never runs
+    Destroy(id);
+    return;
+  }
   running_.push_back(id);
   slots_[id.slot].h.resume(); // may start, finish or stop routines: no Slot& across this
   running_.pop_back();
@@ -174,26 +190,26 @@ void Scheduler::DrainReady() {
 
 void Scheduler::WaitScaled(std::coroutine_handle<> h, double seconds) {
   auto& p = detail::PromiseOf(h);
-  const std::int64_t frame = Time::frameCount();
-  const double base = p.scaledCarryFrame == frame ? p.scaledCarry : Time::time();
+  const std::int64_t frame = clock_.frameCount;
+  const double base = p.scaledCarryFrame == frame ? p.scaledCarry : clock_.time;
   scaledTimers_.push_back({base + seconds, p.id, frame});
   std::push_heap(scaledTimers_.begin(), scaledTimers_.end(), std::greater<>());
 }
 
 void Scheduler::WaitRealtime(std::coroutine_handle<> h, double seconds) {
   auto& p = detail::PromiseOf(h);
-  const std::int64_t frame = Time::frameCount();
-  const double base = p.realCarryFrame == frame ? p.realCarry : Time::unscaledTime();
+  const std::int64_t frame = clock_.frameCount;
+  const double base = p.realCarryFrame == frame ? p.realCarry : clock_.unscaledTime;
   realTimers_.push_back({base + seconds, p.id, frame});
   std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
 }
 
-void Scheduler::WaitNextFrame(std::coroutine_handle<> h) { nextFrame_.push_back({IdOf(h), Time::frameCount()}); }
+void Scheduler::WaitNextFrame(std::coroutine_handle<> h) { nextFrame_.push_back({IdOf(h), clock_.frameCount}); }
 
-void Scheduler::WaitEndOfFrame(std::coroutine_handle<> h) { endOfFrame_.push_back({IdOf(h), Time::frameCount()}); }
+void Scheduler::WaitEndOfFrame(std::coroutine_handle<> h) { endOfFrame_.push_back({IdOf(h), clock_.frameCount}); }
 
 void Scheduler::WaitPredicate(std::coroutine_handle<> h, std::function<bool()> pred, bool until) {
-  predicates_.push_back({IdOf(h), std::move(pred), until, Time::frameCount()});
+  predicates_.push_back({IdOf(h), std::move(pred), until, clock_.frameCount});
 }
 
 void Scheduler::WaitFor(RoutineId target, std::coroutine_handle<> h) {
@@ -205,7 +221,7 @@ void Scheduler::WaitFor(RoutineId target, std::coroutine_handle<> h) {
 }
 
 void Scheduler::RunTimers(std::vector<Timer>& heap, double now, bool scaled) {
-  const std::int64_t frame = Time::frameCount();
+  const std::int64_t frame = clock_.frameCount;
   dueScratch_.clear();
   deferScratch_.clear();
   while (!heap.empty() && heap.front().wake <= now) {
@@ -239,9 +255,9 @@ void Scheduler::RunTimers(std::vector<Timer>& heap, double now, bool scaled) {
 }
 
 void Scheduler::RunDue() {
-  const std::int64_t frame = Time::frameCount();
-  RunTimers(scaledTimers_, Time::time(), true);
-  RunTimers(realTimers_, Time::unscaledTime(), false);
+  const std::int64_t frame = clock_.frameCount;
+  RunTimers(scaledTimers_, clock_.time, true);
+  RunTimers(realTimers_, clock_.unscaledTime, false);
 
   if (!nextFrame_.empty()) {
     auto list = std::move(nextFrame_);
@@ -300,20 +316,32 @@ void PromiseBase::unhandled_exception() const {
 
 } // namespace detail
 
-bool RoutineHandle::IsRunning() const { return Scheduler::Current().IsRunning(id_); }
-void RoutineHandle::Stop() const { Scheduler::Current().Stop(id_); }
+bool RoutineHandle::IsRunning() const {
+  const Scheduler* s = Scheduler::TryCurrent();
+  return s && s->IsRunning(id_);
+}
+void RoutineHandle::Stop() const {
+  if (Scheduler* s = Scheduler::TryCurrent()) s->Stop(id_);
+}
 void RoutineHandle::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitFor(id_, h); }
 
-Routine::Awaiter Routine::operator co_await() && {
-  Scheduler& s = Scheduler::Current();
-  Component* owner = s.OwnerOf(s.CurrentId());
-  return Awaiter{s.Start(std::move(*this), owner)};
+bool RoutineHandle::await_ready() const {
+  const Scheduler* s = Scheduler::TryCurrent();
+  return !s || (!s->IsRunning(id_) && !s->CurrentStopping());
 }
+
+Routine::Awaiter Routine::operator co_await() && { return Awaiter{Scheduler::Current().StartChild(std::move(*this))}; }
 
 Task Task::promise_type::get_return_object() {
   auto h = std::coroutine_handle<promise_type>::from_promise(*this);
-  RoutineId id = Scheduler::Current().Register(h, this, nullptr);
-  return Task(RoutineHandle(id));
+  return Task(RoutineHandle(Scheduler::Current().RegisterChild(h, this)));
+}
+
+void Task::StartAtOnce::await_suspend(std::coroutine_handle<> h) const {
+  // Resumed through the scheduler, so the first step is on the stack of
+  // running routines: a stop from inside it waits for it to suspend.
+  // The frame may be gone when this returns; nothing here touches it.
+  Scheduler::Current().Resume(detail::PromiseOf(h).id);
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitScaled(h, seconds); }
@@ -322,6 +350,14 @@ void WaitSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
 }
 void NextFrame::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitNextFrame(h); }
 void EndOfFrame::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitEndOfFrame(h); }
+bool WaitUntil::await_ready() const {
+  const Scheduler* s = Scheduler::TryCurrent();
+  return !(s && s->CurrentStopping()) && pred();
+}
+bool WaitWhile::await_ready() const {
+  const Scheduler* s = Scheduler::TryCurrent();
+  return !(s && s->CurrentStopping()) && !pred();
+}
 void WaitUntil::await_suspend(std::coroutine_handle<> h) {
   Scheduler::Current().WaitPredicate(h, std::move(pred), true);
 }

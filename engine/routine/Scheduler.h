@@ -12,19 +12,24 @@
 
 namespace eng {
 
+struct FrameClock;
+
 class Scheduler {
 public:
-  Scheduler();
+  // Waits are measured on `clock`, the clock of the engine that owns this.
+  explicit Scheduler(const FrameClock& clock);
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  // The engine's scheduler (a process-wide fallback when no engine exists).
+  // The current engine's scheduler; starting a routine needs an engine.
   static Scheduler& Current();
-  static void SetCurrent(Scheduler* scheduler);
+  static Scheduler* TryCurrent(); // null when no engine exists
 
   // Runs the routine at once up to its first wait. `owner` may be null.
   RoutineHandle Start(Routine routine, Component* owner);
+  // Starts a routine awaited by the one running now, under the same owner.
+  RoutineHandle StartChild(Routine routine);
   bool IsRunning(RoutineId id) const;
   void Stop(RoutineId id);
   void StopOwned(Component* owner);
@@ -35,6 +40,9 @@ public:
   // The routine being resumed right now, or an empty id.
   RoutineId CurrentId() const { return running_.empty() ? RoutineId{} : running_.back(); }
   Component* OwnerOf(RoutineId id) const;
+  // The routine being resumed was stopped: it ends at its next suspension,
+  // so none of its waits may be ready at once.
+  bool CurrentStopping() const;
 
   // Frame phases.
   void RunDue();        // timers that are due, next-frame waits, predicates
@@ -42,6 +50,9 @@ public:
 
   // ---- used by the awaitables ----
   RoutineId Register(std::coroutine_handle<> h, detail::PromiseBase* promise, Component* owner);
+  // Registers a routine or task made by the one running now: it takes that
+  // one's owner, and is stopped with it if that one is being stopped.
+  RoutineId RegisterChild(std::coroutine_handle<> h, detail::PromiseBase* promise);
   void Resume(RoutineId id);
   void WaitScaled(std::coroutine_handle<> h, double seconds);
   void WaitRealtime(std::coroutine_handle<> h, double seconds);
@@ -87,6 +98,7 @@ private:
   void DrainReady();
   void RunTimers(std::vector<Timer>& heap, double now, bool scaled);
 
+  const FrameClock& clock_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;

@@ -225,3 +225,96 @@ TEST_F(RoutineTest, RoutineAwaitsATask) {
   RunFor(0.1);
   EXPECT_TRUE(done);
 }
+
+// ---- Tasks and their owner ---------------------------------------------------
+
+namespace {
+
+// A command-like task: waits, then counts; the wait is itself a task, made
+// inside this one, so ownership must pass down two levels.
+eng::Task TaskCount(int* resumed, int ms) {
+  co_await eng::Delay(ms);
+  ++*resumed;
+}
+
+eng::Routine CRStartTask(int* resumed, eng::Task* out) {
+  *out = TaskCount(resumed, 1000);
+  co_await *out;
+  ++*resumed;
+}
+
+} // namespace
+
+TEST_F(RoutineTest, TasksStopWithTheOwnerOfTheRoutineThatMadeThem) {
+  struct Case {
+    const char* what;
+    void (*act)(Host*);
+  };
+  const Case cases[] = {
+      {"component destroyed", [](Host* h) { eng::DestroyImmediate(static_cast<eng::Component*>(h)); }},
+      {"object destroyed at the end of the frame", [](Host* h) { eng::Destroy(&h->object()); }},
+      {"object deactivated", [](Host* h) { h->object().SetActive(false); }},
+      {"StopAllRoutines", [](Host* h) { h->StopAllRoutines(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Host* h = Make(c.what)->AddComponent<Host>();
+    int resumed = 0;
+    eng::Task task;
+    h->StartRoutine(CRStartTask(&resumed, &task));
+    RunFor(0.5);
+    ASSERT_FALSE(task.IsCompleted());
+    c.act(h);
+    RunFor(1.0);
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(resumed, 0) << "neither the task nor the routine awaiting it went on";
+  }
+}
+
+TEST_F(RoutineTest, ATaskMadeOutsideAnyRoutineHasNoOwnerAndRunsToItsEnd) {
+  int resumed = 0;
+  eng::Task task = TaskCount(&resumed, 100);
+  eng::DestroyImmediate(static_cast<eng::Component*>(host));
+  RunFor(0.2);
+  EXPECT_TRUE(task.IsCompleted());
+  EXPECT_EQ(resumed, 1);
+}
+
+// Someone else waiting on a task of a dying owner resumes only once all the
+// owner's work is gone, so it never sees half of it still running.
+TEST_F(RoutineTest, AnOwnersTasksAndRoutinesAreAllGoneBeforeAnyWaiterResumes) {
+  int resumed = 0;
+  eng::Task task;
+  eng::RoutineHandle starter = host->StartRoutine(CRStartTask(&resumed, &task));
+  int ticks = 0;
+  eng::RoutineHandle counter = host->StartRoutine(CRCount(&ticks, 0.0));
+  std::vector<bool> seenRunning;
+  auto watch = [](eng::Task t, eng::RoutineHandle a, eng::RoutineHandle b, std::vector<bool>* out) -> eng::Routine {
+    co_await t;
+    *out = {a.IsRunning(), b.IsRunning()};
+  };
+  Make("Watcher")->AddComponent<Host>()->StartRoutine(watch(task, starter, counter, &seenRunning));
+  RunFrames(1);
+  eng::DestroyImmediate(static_cast<eng::Component*>(host));
+  EXPECT_EQ(seenRunning, (std::vector<bool>{false, false}));
+  EXPECT_EQ(resumed, 0);
+}
+
+// A task whose first step destroys its own owner finishes that step, then
+// is gone: it is never resumed into a dead owner, and nothing is freed under it.
+TEST_F(RoutineTest, ATaskThatDestroysItsOwnerInItsFirstStepEndsThere) {
+  auto selfDestroying = [](Host* owner, std::vector<std::string>* out) -> eng::Task {
+    eng::DestroyImmediate(static_cast<eng::Component*>(owner));
+    out->push_back("first step ends");
+    co_await eng::Delay(100);
+    out->push_back("resumed");
+  };
+  auto starter = [](Host* owner, std::vector<std::string>* out, decltype(selfDestroying) body) -> eng::Routine {
+    co_await body(owner, out);
+    out->push_back("starter resumed");
+  };
+  std::vector<std::string> trace;
+  host->StartRoutine(starter(host, &trace, selfDestroying));
+  RunFor(0.5);
+  EXPECT_EQ(trace, std::vector<std::string>{"first step ends"});
+}
