@@ -4,10 +4,11 @@
 //
 // The engine is the context of one run: everything that belongs to a run
 // (its clock, its random generator, its scheduler, its modules) lives in it,
-// never in a static, so two engines in one process share nothing and a new
-// engine starts every one of them fresh. The calls that take no engine
-// (Time, Random, routines, modules found through Current()) act on the
-// current engine:
+// never in a static, so two engines in one process share nothing. A new
+// engine starts its clock at zero with no routines and no modules, and its
+// generator where the current one stands (Random.h). The calls that take no
+// engine (Time, Random, routines, modules found through Current()) act on
+// the current engine:
 // - the newest living engine is current, and its destruction makes the one
 //   current before it current again;
 // - while an engine runs a frame (or is destroyed) it is current, so an
@@ -147,7 +148,7 @@ private:
 
   EngineConfig config_;
   FrameClock clock_;
-  Random::State random_ = Random::DefaultState();
+  Random::State random_ = Random::GetState(); // where the current run's stands (see Random.h)
   Scheduler scheduler_{clock_};
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneManager> scenes_;

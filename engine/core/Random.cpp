@@ -7,20 +7,20 @@
 namespace eng {
 namespace {
 
-Random::State& Current() {
-  if (Engine* engine = Engine::TryCurrent()) return engine->randomState();
-  static Random::State outsideAnyEngine = Random::DefaultState();
-  return outsideAnyEngine;
-}
-
-} // namespace
-
-Random::State Random::DefaultState() {
-  State s{};
+Random::State FixedStart() {
+  Random::State s{};
   std::uint32_t x = 0x12345678u;
   for (auto& w : s) w = x = 1812433253u * (x ^ (x >> 30)) + 1;
   return s;
 }
+
+Random::State& Current() {
+  if (Engine* engine = Engine::TryCurrent()) return engine->randomState();
+  static Random::State outsideAnyEngine = FixedStart();
+  return outsideAnyEngine;
+}
+
+} // namespace
 
 void Random::InitState(std::uint32_t seed) {
   // Spread the seed over the four words the way MT19937 seeds its table.

@@ -5,8 +5,11 @@
 //
 // Each engine owns the generator of its run and `Random` draws from the
 // current engine's (see Engine::Current), so two engines in one process never
-// disturb each other's sequence. Code that runs with no engine at all (unit
-// tests of plain functions) draws from a generator of its own.
+// disturb each other's sequence. A new engine's generator starts where the
+// current one stands, so a seed set just before making an engine holds for
+// its run. Code that runs with no engine at all (unit tests of plain
+// functions, set-up before the engine) draws from a generator of its own,
+// which starts from a fixed state: a run nobody seeds is still reproducible.
 //
 // Integer ranges exclude the upper bound; float ranges include both ends.
 #include <array>
@@ -20,8 +23,6 @@ public:
   // xorshift128: small, fast, and its whole state fits in four words.
   using State = std::array<std::uint32_t, 4>;
 
-  // A fresh run's state: fixed, so a run nobody seeds is still reproducible.
-  static State DefaultState();
   static void InitState(std::uint32_t seed);
   static State GetState();
   static void SetState(const State& state);
