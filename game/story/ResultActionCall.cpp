@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "game/core/Pelno.h"
@@ -15,8 +16,8 @@ ENG_REFLECT(ResultActionCall, eng::Component) {}
 
 // ---- CommandContext ----------------------------------------------------------
 
-LiveStreamData* CommandContext::Data() const { return runner ? runner->Data() : nullptr; }
-LSService* CommandContext::Stream() const { return runner ? runner->Stream() : nullptr; }
+LiveStreamData* CommandContext::Data() const { return runner->Data(); }
+LSService* CommandContext::Stream() const { return runner->Stream(); }
 
 void CommandContext::Fail(std::string_view message) const {
   run->failed = true;
@@ -24,8 +25,10 @@ void CommandContext::Fail(std::string_view message) const {
 }
 
 int CommandContext::DelayMs(float seconds) {
-  const double ms = std::trunc(static_cast<double>(seconds) * 1000.0);
-  return ms <= 0 ? 0 : ms >= 2147483647.0 ? 2147483647 : static_cast<int>(ms);
+  // In float, as the authored value is: widened first, 0.01 s would be 9.99999977 ms.
+  const float ms = std::trunc(seconds * 1000.0f);
+  if (!(ms > 0)) return 0; // negative, zero or not a number
+  return ms >= 2147483648.0f ? std::numeric_limits<int>::max() : static_cast<int>(ms);
 }
 
 // ---- Runner ------------------------------------------------------------------

@@ -72,17 +72,16 @@ eng::Task WaitWhile(CommandContext, float duration) { co_await eng::Delay(Comman
 eng::Task FireSpecificComments(CommandContext ctx, bool waitWhileWalking, float preDelay, float effectRate) {
   co_await WaitWhileWalking(waitWhileWalking);
   co_await eng::Delay(CommandContext::DelayMs(preDelay));
-  ResultActionCall* runner = ctx.runner.Get();
   LSService* stream = ctx.Stream();
-  if (!runner || !stream) co_return;
-  if (!runner->SpecificComments()) {
+  if (!stream) co_return;
+  if (!ctx.runner->SpecificComments()) {
     // Nothing to show is no reason to hold the story up.
     eng::Log::Warning("Story '" + ctx.storyId + "' event '" + ctx.eventId +
                       "': FireSpecificComments without specificComments");
     co_return;
   }
   auto comments = std::make_shared<SpecificCommentsData>();
-  comments->comments = runner->SpecificComments()->comments;
+  comments->comments = ctx.runner->SpecificComments()->comments;
   comments->SetEffectRate(effectRate);
   stream->SetSpecificComments(std::move(comments));
 }

@@ -21,9 +21,7 @@ CharacterService* Characters(const CommandContext& ctx) {
 // Starts the animation routine on the runner and waits for it, or for
 // `standAlone` seconds while it goes on by itself.
 eng::Task RunAnimation(CommandContext ctx, eng::Routine routine, bool waitForAnimationEnd, float standAlone) {
-  ResultActionCall* runner = ctx.runner.Get();
-  if (!runner) co_return;
-  const eng::RoutineHandle animation = runner->StartRoutine(std::move(routine));
+  const eng::RoutineHandle animation = ctx.runner->StartRoutine(std::move(routine));
   if (waitForAnimationEnd) co_await animation;
   else co_await eng::Delay(CommandContext::DelayMs(standAlone));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "StoryFixture.h"
 #include "game/story/CommandTable.h"
@@ -168,22 +169,43 @@ TEST(Authoring, ShouldShowError) {
   EXPECT_TRUE(noCommand.ShouldShowError());
 }
 
-TEST(Delays, WholeMillisecondsTruncated) {
-  EXPECT_EQ(game::CommandContext::DelayMs(0.0009f), 0);
-  EXPECT_EQ(game::CommandContext::DelayMs(0.0105f), 10);
-  EXPECT_EQ(game::CommandContext::DelayMs(2.0f), 2000);
-  EXPECT_EQ(game::CommandContext::DelayMs(1.9999f), 1999);
-  EXPECT_EQ(game::CommandContext::DelayMs(-1.0f), 0);
+TEST(Delays, WholeMillisecondsInFloatArithmeticTruncated) {
+  struct Case {
+    float seconds;
+    int ms;
+  };
+  // 0.01, 0.29 and 0.57 s would give 9, 289 and 569 ms if widened to double first.
+  const Case cases[] = {{0.0009f, 0},        {0.0105f, 10}, {2.0f, 2000},
+                        {1.9999f, 1999},     {0.01f, 10},   {0.29f, 290},
+                        {0.57f, 570},        {-1.0f, 0},    {std::numeric_limits<float>::quiet_NaN(), 0},
+                        {3.0e9f, 2147483647}};
+  for (const Case& c : cases) EXPECT_EQ(game::CommandContext::DelayMs(c.seconds), c.ms) << c.seconds;
 }
 
 // ---- The stream commands --------------------------------------------------------------
+
+// Calls a command from a routine of the runner, as the runner does, so the
+// runner owns its task.
+eng::Routine CRInvoke(game::CommandContext ctx, std::vector<ParamValue> args, eng::Task* out) {
+  *out = game::CommandTable::Get().Find(ctx.command)->invoke(ctx, std::move(args));
+  co_return;
+}
 
 class StreamCommand : public story_tests::StoryFixture {
 protected:
   StreamCommand() { StartServices({"story/answers.json"}); }
   eng::Task Run(const char* command, std::vector<ParamValue> args) {
-    game::CommandContext ctx{runner, "test", "event", command};
-    return game::CommandTable::Get().Find(command)->invoke(ctx, std::move(args));
+    eng::Task task;
+    runner->StartRoutine(CRInvoke({runner, "test", "event", command}, std::move(args), &task));
+    return task;
+  }
+  // An action event whose scripted lines are the test comments.
+  std::shared_ptr<game::ResultActionEvent> ActionWithComments(std::vector<ResultFunction> functions) {
+    auto action = std::make_shared<game::ResultActionEvent>();
+    action->specificComments = eng::AssetRef<game::SpecificCommentsData>(
+        "story/comments.json", engine.assets().Load<game::SpecificCommentsData>("story/comments.json"));
+    action->resultFunctions = std::move(functions);
+    return action;
   }
 };
 
@@ -255,12 +277,23 @@ TEST_F(StreamCommand, ResetSpecificCommentsSwitchesThemOff) {
 
 TEST_F(StreamCommand, RunnerKeepsTheAppliedEventsComments) {
   auto story = Story("story/answers.json");
-  auto comments = engine.assets().Load<game::SpecificCommentsData>("story/comments.json");
-  auto action = std::make_shared<game::ResultActionEvent>();
-  action->specificComments = eng::AssetRef<game::SpecificCommentsData>("story/comments.json", comments);
-  action->resultFunctions = {ResultFunction{"AddHappiness", {P("amount", "Single", "0.1")}}};
+  auto action = ActionWithComments({ResultFunction{"AddHappiness", {P("amount", "Single", "0.1")}}});
   events->RaiseOnEvent(events->OnEvent(*action));
-  EXPECT_EQ(runner->SpecificComments().get(), comments.get());
+  EXPECT_EQ(runner->SpecificComments().get(), action->specificComments.get());
+}
+
+// The runner owns the commands it starts: destroyed while one waits (the
+// game scene unloads), the command never resumes to act on the stream.
+TEST_F(StreamCommand, ACommandOfADestroyedRunnerNeverResumes) {
+  auto action = ActionWithComments({ResultFunction{
+      "FireSpecificComments",
+      {P("waitWhileWalking", "Boolean", "False"), P("preDelay", "Single", "1"), P("effectRate", "Single", "0.5")}}});
+  events->RaiseOnEvent(events->OnEvent(*action));
+  RunFor(0.5);
+  eng::DestroyImmediate(static_cast<eng::Component*>(runner));
+  RunFor(1.0);
+  EXPECT_FALSE(stream->SpecificComments());
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
 // The chat gets a copy of the event's lines at the story's rate, after the
@@ -272,10 +305,8 @@ TEST_F(StreamCommand, FireSpecificCommentsPutsTheEventsLinesInTheChat) {
   EXPECT_FALSE(stream->SpecificComments());
   EXPECT_TRUE(log.Contains("Story 'test' event 'event': FireSpecificComments without specificComments"));
 
-  auto comments = engine.assets().Load<game::SpecificCommentsData>("story/comments.json");
-  auto action = std::make_shared<game::ResultActionEvent>();
-  action->specificComments = eng::AssetRef<game::SpecificCommentsData>("story/comments.json", comments);
-  action->resultFunctions = {ResultFunction{"AddHappiness", {P("amount", "Single", "0.1")}}};
+  auto action = ActionWithComments({ResultFunction{"AddHappiness", {P("amount", "Single", "0.1")}}});
+  const auto& comments = action->specificComments;
   events->RaiseOnEvent(events->OnEvent(*action));
   auto task = Run("FireSpecificComments", {ParamValue(false), ParamValue(1.f), ParamValue(0.25f)});
   RunFor(0.9);
