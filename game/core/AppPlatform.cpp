@@ -1,14 +1,14 @@
 #include "game/core/IAppPlatform.h"
 
 #include "engine/core/Engine.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/render/model/Platform.h"
 #include "engine/tween/TweenManager.h"
 
 namespace game {
 namespace {
 
-// Forwards to the engine's platform and tween modules. Haptics have no
-// engine module yet: nothing ever plays, so there is nothing to switch.
+// Forwards to the engine's platform, tween and haptics modules.
 class EngineAppPlatform final : public IAppPlatform {
 public:
   int ProcessorCount() const override { return Device().processorCount(); }
@@ -26,17 +26,22 @@ public:
   void SetTweenCapacity(int tweens, int sequences) override {
     eng::TweenManager::Current().SetCapacity(tweens, sequences);
   }
-  void SetHapticsActive(bool) override {}
-  void StopAllHaptics() override {}
+  void SetHapticsActive(bool active) override { Haptics().SetEnabled(active); }
+  void StopAllHaptics() override { Haptics().Stop(); }
 
 private:
   static eng::Platform& Device() { return eng::Engine::Current().Module<eng::Platform>(); }
+  static eng::Haptics& Haptics() { return eng::Engine::Current().Module<eng::Haptics>(); }
 };
 
-std::shared_ptr<IAppPlatform>& Installed() {
-  static std::shared_ptr<IAppPlatform> platform = std::make_shared<EngineAppPlatform>();
-  return platform;
-}
+// The platform of the current run, an engine module: what a test installs
+// dies with its engine, and the next engine starts with the engine-backed one.
+struct InstalledPlatform {
+  explicit InstalledPlatform(eng::Engine&) {}
+  std::shared_ptr<IAppPlatform> platform = std::make_shared<EngineAppPlatform>();
+};
+
+std::shared_ptr<IAppPlatform>& Installed() { return eng::Engine::Current().Module<InstalledPlatform>().platform; }
 
 } // namespace
 

@@ -4,8 +4,9 @@
 // rate, keep-awake, touch input mode, tween capacity and the haptics switch.
 //
 // AppPlatform::Current() is the engine-backed implementation unless a test
-// or a platform layer installs another; the engine-backed one works with or
-// without a window (headless runs keep phone-like values).
+// or a platform layer installs another for the current engine's run; the
+// engine-backed one works with or without a window (headless runs keep
+// phone-like values), and its haptics switch is the engine's haptics module's.
 #include <memory>
 #include <string>
 #include <vector>

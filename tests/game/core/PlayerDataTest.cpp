@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "CoreTest.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RecordingHapticsBackend.h"
 #include "game/core/DataService.h"
 #include "game/core/IAppPlatform.h"
 #include "game/core/ScoreService.h"
@@ -31,14 +33,50 @@ public:
 class PlayerDataTest : public game_tests::CoreTest {
 protected:
   PlayerDataTest() {
-    game::AppPlatform::Install(platform);
+    game::AppPlatform::Install(platform); // for this engine's run only
     Add<game::SaveService>();
   }
-  ~PlayerDataTest() override { game::AppPlatform::Install(nullptr); }
   std::shared_ptr<RecordingPlatform> platform = std::make_shared<RecordingPlatform>();
 };
 
+// The shipped platform, driving the engine's haptics module.
+class HapticsSwitchTest : public game_tests::CoreTest {
+protected:
+  HapticsSwitchTest() { Add<game::SaveService>(); }
+  eng::Haptics& haptics = engine.Module<eng::Haptics>();
+  eng::RecordingHapticsBackend& device = haptics.Record();
+};
+
 } // namespace
+
+TEST_F(HapticsSwitchTest, TurningHapticsOffStopsWhatPlaysAndNothingNewPlays) {
+  auto* data = Add<game::DataService>();
+  haptics.PlayContinuous(0.5f, 0.5f, 10.0f);
+  RunFrames(1);
+  ASSERT_TRUE(haptics.isContinuousPlaying());
+
+  data->SetIsHapticEnabled(false);
+  EXPECT_FALSE(haptics.isContinuousPlaying());
+  ASSERT_FALSE(device.entries().empty());
+  EXPECT_EQ(device.entries().back().kind, eng::RecordingHapticsBackend::Entry::Kind::Stop);
+  device.Clear();
+  haptics.Play(eng::HapticType::Selection);
+  haptics.PlayContinuous(1.0f, 1.0f, 1.0f);
+  EXPECT_TRUE(device.entries().empty());
+  EXPECT_FALSE(haptics.isContinuousPlaying());
+
+  data->SetIsHapticEnabled(true);
+  haptics.Play(eng::HapticType::Selection);
+  EXPECT_EQ(device.Count(eng::HapticType::Selection), 1);
+}
+
+TEST_F(HapticsSwitchTest, ASavedSwitchOffKeepsHapticsOffFromTheStart) {
+  Save()->Set("Pelno.DataService.IsHapticEnabled", false);
+  Add<game::DataService>();
+  haptics.Play(eng::HapticType::SoftImpact);
+  EXPECT_FALSE(haptics.enabled());
+  EXPECT_EQ(device.Count(eng::HapticType::SoftImpact), 0);
+}
 
 TEST_F(PlayerDataTest, HapticsFollowTheSavedSwitchAndTurningOffStopsWhatPlays) {
   Save()->Set("Pelno.DataService.IsHapticEnabled", false);
