@@ -46,7 +46,8 @@ public:
   // `onComplete`: handlers run once, in subscription order, then are cleared.
   void SubscribeComplete(CompleteHandler handler);
   void Complete(Outcome outcome);
-  // The service calls this after HandleEvent; an early completion is delivered now.
+  // The service calls this when it raises the copy, just before HandleEvent:
+  // a completion that came earlier is delivered now, any later one at once.
   void MarkRaised();
   bool IsRaised() const { return raised_; }
   bool IsCompleted() const { return completed_; }
