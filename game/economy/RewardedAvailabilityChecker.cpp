@@ -19,7 +19,7 @@ ENG_REFLECT(ItemUpgradeButton, eng::Component) {
 void RewardedAvailabilityChecker::OnStart() { Apply(PelnoFramework::HasRewardedVideo()); }
 
 void RewardedAvailabilityChecker::OnEnable() {
-  connection_ = PelnoFramework::OnRewardedAvailabilityChanged.Subscribe([this](bool has) { Apply(has); });
+  connection_ = PelnoFramework::OnRewardedAvailabilityChanged().Subscribe([this](bool has) { Apply(has); });
 }
 
 void RewardedAvailabilityChecker::OnDisable() { connection_.Disconnect(); }

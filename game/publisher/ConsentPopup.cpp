@@ -27,7 +27,7 @@ void ConsentPopup::OnCreate() {
   c->SetEnabled(false);
   if (agreeButton) Listen(agreeButton->OnClick, [this] { Answer(true); });
   if (declineButton) Listen(declineButton->OnClick, [this] { Answer(false); });
-  if (playerPresent_) Listen(PelnoFramework::OnConsentRequested, [this] { Show(); });
+  if (playerPresent_) Listen(PelnoFramework::OnConsentRequested(), [this] { Show(); });
 }
 
 void ConsentPopup::Show() {

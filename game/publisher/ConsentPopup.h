@@ -2,7 +2,7 @@
 // The first-run question of the start-up gate: may the game record anonymous
 // play statistics on this device? It sits on its own canvas over everything
 // in the boot scene and shows only when the gate raises
-// PelnoFramework::OnConsentRequested, that is, when no answer is kept yet.
+// PelnoFramework::OnConsentRequested(), that is, when no answer is kept yet.
 // Each button answers once (PelnoFramework::AnswerConsent keeps the answer in
 // the data folder, so the question is asked once) and hides the pop-up.
 //

@@ -4,7 +4,7 @@
 
 namespace game {
 
-void DesktopAdBackend::Initialize() { PelnoFramework::OnRewardedAvailabilityChanged.Raise(true); }
+void DesktopAdBackend::Initialize() { PelnoFramework::OnRewardedAvailabilityChanged().Raise(true); }
 
 void DesktopAdBackend::ShowInterstitial(const std::string&, std::function<void()> onClosed) { onClosed(); }
 

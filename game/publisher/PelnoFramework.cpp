@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "game/publisher/DesktopAdBackend.h"
 #include "game/publisher/PelnoAnalytics.h"
@@ -15,17 +16,36 @@ namespace {
 
 constexpr const char* kConsentFile = "pelno_consent.json";
 
+// The layer's state for one run: an engine module, so it starts fresh with
+// every engine and dies with it.
 struct FrameworkState {
+  explicit FrameworkState(eng::Engine&) {}
+
   std::shared_ptr<PelnoFrameworkSettings> settings;
   std::shared_ptr<PelnoAdBackend> backend;
-  std::string appDataFolder;
-  std::optional<bool> consent; // the player's answer, once known
-  bool consentLoaded = false;  // the kept answer was looked for
+  std::optional<bool> consent;              // the player's answer, once known
+  std::optional<std::string> consentFolder; // the data folder `consent` belongs to, once looked for
+  bool bannerLoaded = false;
+  float bannerHeight = 0;
+
+  eng::Event<bool> onRewardedAvailabilityChanged;
+  eng::Event<bool> onInterstitialAvailabilityChanged;
+  eng::Event<float> onBannerLoaded;
+  eng::Event<> onBannerFailed;
+  eng::Event<> onApplicationPaused;
+  eng::Event<> onApplicationResumed;
+  eng::Event<std::shared_ptr<eng::LoadOperation>> onSceneLoading;
+  eng::Event<float> onLoadingProgress;
+  eng::Event<std::string> onUpdateRequired;
+  eng::Event<> onConsentRequested;
 };
 
-FrameworkState& State() {
-  static FrameworkState state;
-  return state;
+FrameworkState& State() { return eng::Engine::Current().Module<FrameworkState>(); }
+
+// The program's per-user folder: set once from the command line, like the save's.
+std::string& AppDataFolder() {
+  static std::string folder;
+  return folder;
 }
 
 std::string ConsentPath() {
@@ -33,11 +53,13 @@ std::string ConsentPath() {
   return folder.empty() ? std::string() : folder + "/" + kConsentFile;
 }
 
-// The kept answer, read once; an unreadable file counts as no answer.
+// The kept answer, read once per data folder; an unreadable file counts as no answer.
 void LoadConsent() {
   auto& s = State();
-  if (s.consentLoaded) return;
-  s.consentLoaded = true;
+  const std::string folder = PelnoFramework::DataFolder();
+  if (s.consentFolder == folder) return;
+  s.consentFolder = folder;
+  s.consent.reset();
   const std::string path = ConsentPath();
   if (path.empty()) return;
   std::ifstream in(path);
@@ -173,42 +195,54 @@ void PelnoFramework::TrackEvent(const std::string& eventName, const Parameters& 
   PelnoAnalytics::Record(eventName, nlohmann::json(parameters));
 }
 
+bool PelnoFramework::IsBannerLoaded() { return State().bannerLoaded; }
+float PelnoFramework::BannerHeight() { return State().bannerHeight; }
+
+eng::Event<bool>& PelnoFramework::OnRewardedAvailabilityChanged() { return State().onRewardedAvailabilityChanged; }
+eng::Event<bool>& PelnoFramework::OnInterstitialAvailabilityChanged() {
+  return State().onInterstitialAvailabilityChanged;
+}
+eng::Event<float>& PelnoFramework::OnBannerLoaded() { return State().onBannerLoaded; }
+eng::Event<>& PelnoFramework::OnBannerFailed() { return State().onBannerFailed; }
+eng::Event<>& PelnoFramework::OnApplicationPaused() { return State().onApplicationPaused; }
+eng::Event<>& PelnoFramework::OnApplicationResumed() { return State().onApplicationResumed; }
+eng::Event<std::shared_ptr<eng::LoadOperation>>& PelnoFramework::OnSceneLoading() { return State().onSceneLoading; }
+eng::Event<float>& PelnoFramework::OnLoadingProgress() { return State().onLoadingProgress; }
+eng::Event<std::string>& PelnoFramework::OnUpdateRequired() { return State().onUpdateRequired; }
+eng::Event<>& PelnoFramework::OnConsentRequested() { return State().onConsentRequested; }
+
 void PelnoFramework::ReportSceneLoading(std::shared_ptr<eng::LoadOperation> operation) {
-  if (operation) OnSceneLoading.Raise(std::move(operation));
+  if (operation) OnSceneLoading().Raise(std::move(operation));
 }
 
-void PelnoFramework::ReportLoadingProgress(float progress) { OnLoadingProgress.Raise(progress); }
+void PelnoFramework::ReportLoadingProgress(float progress) { OnLoadingProgress().Raise(progress); }
 
 void PelnoFramework::HandleApplicationPause(bool paused) {
-  if (paused) OnApplicationPaused.Raise();
-  else OnApplicationResumed.Raise();
+  if (paused) OnApplicationPaused().Raise();
+  else OnApplicationResumed().Raise();
 }
 
 void PelnoFramework::RaiseBannerLoaded(float height) {
-  IsBannerLoaded = true;
-  BannerHeight = height;
-  OnBannerLoaded.Raise(height);
+  State().bannerLoaded = true;
+  State().bannerHeight = height;
+  OnBannerLoaded().Raise(height);
 }
 
 void PelnoFramework::RaiseBannerFailed() {
-  IsBannerLoaded = false;
-  OnBannerFailed.Raise();
+  State().bannerLoaded = false;
+  OnBannerFailed().Raise();
 }
 
-void PelnoFramework::SetDataFolder(std::string folder) {
-  State().appDataFolder = std::move(folder);
-  State().consentLoaded = false; // the kept answer lives in the new folder
-  State().consent.reset();
-}
+void PelnoFramework::SetDataFolder(std::string folder) { AppDataFolder() = std::move(folder); }
 
 std::string PelnoFramework::DataFolder() {
   const std::string& overridden = Settings().dataFolder;
-  return overridden.empty() ? State().appDataFolder : overridden;
+  return overridden.empty() ? AppDataFolder() : overridden;
 }
 
 void PelnoFramework::AnswerConsent(bool agreed) {
   State().consent = agreed;
-  State().consentLoaded = true;
+  State().consentFolder = DataFolder();
   SaveConsent(agreed);
   PelnoLog::Debug("Consent", agreed ? "The player agreed to analytics" : "The player declined analytics");
 }
@@ -221,13 +255,6 @@ bool PelnoFramework::HasConsentAnswer() {
 bool PelnoFramework::HasConsent() {
   LoadConsent();
   return State().consent.value_or(false);
-}
-
-void PelnoFramework::Reset() {
-  State() = FrameworkState{};
-  PelnoLog::SetLevel(PelnoLogLevel::DEBUG);
-  IsBannerLoaded = false;
-  BannerHeight = 0;
 }
 
 } // namespace game

@@ -59,22 +59,26 @@ public:
   // Start-up progress steps (0..1 each) for the loading screen.
   static void ReportLoadingProgress(float progress);
 
-  // ---- Static state and events -----------------------------------------------
-  static inline bool IsBannerLoaded = false;
-  static inline float BannerHeight = 0; ///< Banner height in canvas units. [>= 0]
+  // ---- The run's state and events --------------------------------------------
+  // They belong to the current engine's run (see eng::Engine), as does all
+  // the state here but the data folder: a new engine starts with no banner,
+  // the built-in settings, the desktop back end, no consent answer read yet,
+  // and events nobody listens to.
+  static bool IsBannerLoaded();
+  static float BannerHeight(); ///< Banner height in canvas units. [>= 0]
 
-  static inline eng::Event<bool> OnRewardedAvailabilityChanged;
-  static inline eng::Event<bool> OnInterstitialAvailabilityChanged;
-  static inline eng::Event<float> OnBannerLoaded; ///< Argument: banner height.
-  static inline eng::Event<> OnBannerFailed;
-  static inline eng::Event<> OnApplicationPaused;
-  static inline eng::Event<> OnApplicationResumed;
-  static inline eng::Event<std::shared_ptr<eng::LoadOperation>> OnSceneLoading;
-  static inline eng::Event<float> OnLoadingProgress;
+  static eng::Event<bool>& OnRewardedAvailabilityChanged();
+  static eng::Event<bool>& OnInterstitialAvailabilityChanged();
+  static eng::Event<float>& OnBannerLoaded(); ///< Argument: banner height.
+  static eng::Event<>& OnBannerFailed();
+  static eng::Event<>& OnApplicationPaused();
+  static eng::Event<>& OnApplicationResumed();
+  static eng::Event<std::shared_ptr<eng::LoadOperation>>& OnSceneLoading();
+  static eng::Event<float>& OnLoadingProgress();
   // Start-up found this build older than latestAppVersion; the game never starts.
-  static inline eng::Event<std::string> OnUpdateRequired; ///< Argument: the latest version.
+  static eng::Event<std::string>& OnUpdateRequired(); ///< Argument: the latest version.
   // The first-run consent question: the UI shows it and calls AnswerConsent.
-  static inline eng::Event<> OnConsentRequested;
+  static eng::Event<>& OnConsentRequested();
 
   // ---- Platform and app side -------------------------------------------------
   // The platform's pause callback picks OnApplicationPaused or OnApplicationResumed.
@@ -83,7 +87,8 @@ public:
   static void RaiseBannerFailed();
 
   // The folder for the layer's files (configuration cache, analytics, consent).
-  // The app passes the per-user data folder; Settings().dataFolder overrides it.
+  // The app passes the per-user data folder, which holds for the whole
+  // program, every engine's run; Settings().dataFolder overrides it.
   static void SetDataFolder(std::string folder);
   static std::string DataFolder();
 
@@ -104,9 +109,6 @@ public:
   // Advances the ad back end (countdowns, pacing) by real seconds; the
   // handler calls it once a frame.
   static void Tick(float unscaledDelta);
-  // Back to the state of a fresh process: default settings, desktop back end,
-  // no consent, no banner, no data folder. Listeners of the events stay.
-  static void Reset();
 };
 
 } // namespace game

@@ -83,7 +83,7 @@ eng::Routine PelnoFrameworkHandler::CRStartUp() {
                       "Version " + s.appVersion + " is older than " + s.latestAppVersion +
                           "; the update pop-up is shown and the game does not start");
     updateRequired_ = true;
-    PelnoFramework::OnUpdateRequired.Raise(s.latestAppVersion);
+    PelnoFramework::OnUpdateRequired().Raise(s.latestAppVersion);
     co_return;
   }
   PelnoLog::Debug(kTag, "Tracking permission: this platform has no such prompt");
@@ -191,10 +191,10 @@ std::string PelnoFrameworkHandler::FirstRunTimestamp() {
 
 eng::Routine PelnoFrameworkHandler::CRConsent() {
   if (!PelnoFramework::HasConsentAnswer()) {
-    if (PelnoFramework::OnConsentRequested.Empty()) {
+    if (PelnoFramework::OnConsentRequested().Empty()) {
       PelnoLog::Warning("Consent", "No consent prompt is hooked; analytics stay off for this run");
     } else {
-      PelnoFramework::OnConsentRequested.Raise();
+      PelnoFramework::OnConsentRequested().Raise();
       co_await eng::WaitUntil([] { return PelnoFramework::HasConsentAnswer(); });
     }
   }

@@ -5,11 +5,18 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace game {
 
 namespace {
+
+struct RunLogLevel { // an engine module: one level a run
+  explicit RunLogLevel(eng::Engine&) {}
+  PelnoLogLevel level = PelnoLogLevel::DEBUG;
+};
+
 eng::LogLevel EngineLevel(PelnoLogLevel level) {
   switch (level) {
     case PelnoLogLevel::ERROR:
@@ -21,6 +28,15 @@ eng::LogLevel EngineLevel(PelnoLogLevel level) {
   }
 }
 } // namespace
+
+void PelnoLog::SetLevel(PelnoLogLevel level) {
+  if (auto* engine = eng::Engine::TryCurrent()) engine->Module<RunLogLevel>().level = level;
+}
+
+PelnoLogLevel PelnoLog::Level() {
+  auto* engine = eng::Engine::TryCurrent();
+  return engine ? engine->Module<RunLogLevel>().level : PelnoLogLevel::DEBUG;
+}
 
 void PelnoLog::Error(std::string_view tag, std::string_view message) { Write(PelnoLogLevel::ERROR, tag, message); }
 void PelnoLog::Warning(std::string_view tag, std::string_view message) { Write(PelnoLogLevel::WARNING, tag, message); }

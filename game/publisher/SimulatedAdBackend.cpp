@@ -7,7 +7,7 @@
 namespace game {
 
 void SimulatedAdBackend::Initialize() {
-  PelnoFramework::OnRewardedAvailabilityChanged.Raise(HasRewardedVideo());
+  PelnoFramework::OnRewardedAvailabilityChanged().Raise(HasRewardedVideo());
   AnnounceAvailability();
 }
 
@@ -36,7 +36,7 @@ void SimulatedAdBackend::ShowRewardedVideo(const std::string& placement, std::fu
   }
   rewardedDone_ = std::move(onDone);
   Open(Kind::Rewarded, placement, PelnoFramework::Settings().rewardedDurationSeconds);
-  PelnoFramework::OnRewardedAvailabilityChanged.Raise(false);
+  PelnoFramework::OnRewardedAvailabilityChanged().Raise(false);
 }
 
 void SimulatedAdBackend::OnGamePlayed(bool mayShowAd) {
@@ -48,7 +48,7 @@ void SimulatedAdBackend::AnnounceAvailability() {
   const bool due = IsInterstitialDue();
   if (due == announcedDue_) return;
   announcedDue_ = due;
-  PelnoFramework::OnInterstitialAvailabilityChanged.Raise(due);
+  PelnoFramework::OnInterstitialAvailabilityChanged().Raise(due);
 }
 
 void SimulatedAdBackend::Tick(float unscaledDelta) {
@@ -78,7 +78,7 @@ void SimulatedAdBackend::Finish(bool watched) {
   if (kind == Kind::Interstitial) {
     if (auto done = std::exchange(interstitialDone_, nullptr)) done();
   } else {
-    PelnoFramework::OnRewardedAvailabilityChanged.Raise(true);
+    PelnoFramework::OnRewardedAvailabilityChanged().Raise(true);
     if (auto done = std::exchange(rewardedDone_, nullptr)) done(watched);
   }
 }

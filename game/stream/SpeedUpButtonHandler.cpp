@@ -31,7 +31,7 @@ eng::CanvasGroup* SpeedUpButtonHandler::Group() {
 }
 
 void SpeedUpButtonHandler::OnEnable() {
-  pauseConnection_ = PelnoFramework::OnApplicationPaused.Subscribe([this] { OnTouchUp(); });
+  pauseConnection_ = PelnoFramework::OnApplicationPaused().Subscribe([this] { OnTouchUp(); });
 }
 
 void SpeedUpButtonHandler::OnDisable() {

@@ -30,14 +30,12 @@ class EconomyLoopTest : public ::testing::Test {
 protected:
   EconomyLoopTest() {
     dataDir = testing_support::FreshTestFolder("streamer_loop_");
-    game::PelnoFramework::Reset();
     game::SaveService::SetDataFolder(dataDir.string());
     game::PelnoFramework::SetDataFolder(dataDir.string());
-    game::PelnoFramework::AnswerConsent(false);
   }
   ~EconomyLoopTest() override {
     game::SaveService::SetDataFolder("");
-    game::PelnoFramework::Reset();
+    game::PelnoFramework::SetDataFolder("");
     std::filesystem::remove_all(dataDir);
   }
 
@@ -76,6 +74,7 @@ TEST_F(EconomyLoopTest, AWinPaysTheBotBuysAndTheNextStartShowsTheBoughtObject) {
   eng::Random::InitState(kWinningSeed);
   {
     eng::Engine engine(Config());
+    game::PelnoFramework::AnswerConsent(false); // kept in the data folder for the next start too
     ASSERT_TRUE(engine.scenes().LoadBuildList());
     engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
     app::AutoplayBot bot(engine, 1);

@@ -21,14 +21,13 @@ protected:
     dataDir = std::filesystem::temp_directory_path() / ("streamer-start-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
-    game::PelnoFramework::Reset();
     game::SaveService::SetDataFolder(dataDir.string());
     game::PelnoFramework::SetDataFolder(dataDir.string());
     eng::Random::InitState(1);
   }
   ~HeadlessStartTest() override {
     game::SaveService::SetDataFolder("");
-    game::PelnoFramework::Reset();
+    game::PelnoFramework::SetDataFolder("");
     std::filesystem::remove_all(dataDir);
   }
 
@@ -102,7 +101,6 @@ TEST_F(HeadlessStartTest, AutoplayPlaysStoriesEndToEndAndSavesProgress) {
 TEST_F(HeadlessStartTest, AutoplayWinsOrLosesTheMiniGamesAsAsked) {
   for (const bool fail : {false, true}) {
     SCOPED_TRACE(fail ? "--fail-minigames" : "winning");
-    game::PelnoFramework::Reset();
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     eng::Random::InitState(1);

@@ -75,14 +75,13 @@ Shot Play(const nlohmann::json& save, int frames, const std::function<void()>& s
   eng::LogCapture log;
   Shot shot;
   {
-    game::PelnoFramework::Reset();
     game::SaveService::SetDataFolder(dir.string());
     game::PelnoFramework::SetDataFolder(dir.string());
-    game::PelnoFramework::AnswerConsent(false);
     eng::EngineConfig config;
     config.contentRoot = STREAMER_SOURCE_DIR "/content";
     config.waitForLoads = true;
     eng::Engine engine(config);
+    game::PelnoFramework::AnswerConsent(false);
     engine.scenes().LoadBuildList();
     engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
     int hook = step ? engine.AddHook(eng::Phase::Late, step) : -1;
@@ -94,7 +93,7 @@ Shot Play(const nlohmann::json& save, int frames, const std::function<void()>& s
     if (auto* ui = eng::UiSystem::Find()) ui->CollectDraws(shot.canvases);
     if (hook >= 0) engine.RemoveHook(hook);
     game::SaveService::SetDataFolder("");
-    game::PelnoFramework::Reset();
+    game::PelnoFramework::SetDataFolder("");
   }
   shot.errors = log.Count(eng::LogLevel::Error);
   for (const auto& line : log.Lines())

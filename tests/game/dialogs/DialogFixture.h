@@ -50,7 +50,6 @@ protected:
     dataDir = testing_support::FreshTestFolder("streamer_dialogs_");
     game::SaveService::SetDataFolder(dataDir.string());
     game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>(game::Pelno::kSettingsPath));
-    game::PelnoFramework::Reset();
     ads = std::make_shared<game::ScriptedAdBackend>();
     game::PelnoFramework::SetAdBackend(ads);
     game::PelnoFramework::MutableSettings().hasAdOnAnswerButton = false;
@@ -71,7 +70,6 @@ protected:
     engine.RunFrames(1);
   }
   ~DialogFixture() override {
-    game::PelnoFramework::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
   }

@@ -33,7 +33,6 @@ eng::TemplateRef OfferTemplate(const char* kind) {
 class UpgradeScreensTest : public UpgradeFixture {
 protected:
   UpgradeScreensTest() {
-    game::PelnoFramework::Reset();
     ads = std::make_shared<game::ScriptedAdBackend>();
     game::PelnoFramework::SetAdBackend(ads);
     BuildRoom({{"desks", {{"desk_a", 0}, {"desk_b", 100}, {"desk_c", 300}}}});
@@ -46,7 +45,6 @@ protected:
     menu->rewardedUIHandlerTemplate = OfferTemplate("UpgradeableObjectRewardedUIHandler");
     Activate(o);
   }
-  ~UpgradeScreensTest() override { game::PelnoFramework::Reset(); }
 
   // Opens the close-up of the desks as its world button does.
   void OpenDesks() {
@@ -192,7 +190,7 @@ TEST_F(UpgradeScreensTest, TheRewardedCheckerShowsWhatFitsTheVideosAvailability)
   RunFrames(2);
   EXPECT_FALSE(on->activeSelf());
   EXPECT_TRUE(off->activeSelf());
-  game::PelnoFramework::OnRewardedAvailabilityChanged.Raise(true);
+  game::PelnoFramework::OnRewardedAvailabilityChanged().Raise(true);
   EXPECT_TRUE(on->activeSelf());
   EXPECT_FALSE(off->activeSelf());
 }

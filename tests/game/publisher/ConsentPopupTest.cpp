@@ -30,7 +30,7 @@ TEST_F(ConsentPopupTest, ShowsOnlyWhenTheGateAsks) {
   ASSERT_NE(popup, nullptr);
   engine.RunFrames(2);
   EXPECT_FALSE(popup->IsShowing());
-  PelnoFramework::OnConsentRequested.Raise();
+  PelnoFramework::OnConsentRequested().Raise();
   EXPECT_TRUE(popup->IsShowing());
 }
 
@@ -49,7 +49,7 @@ TEST_P(ConsentButtonTest, EachButtonAnswersOnceAndHidesThePopup) {
   engine.scenes().CreateScene("Boot");
   auto* popup = Spawn<ConsentPopup>("publisher/ConsentPopup.json");
   ASSERT_NE(popup, nullptr);
-  PelnoFramework::OnConsentRequested.Raise();
+  PelnoFramework::OnConsentRequested().Raise();
 
   Tap(engine, std::string("ConsentPopup/Card/") + GetParam().button);
   EXPECT_FALSE(popup->IsShowing());
@@ -88,7 +88,7 @@ TEST_F(ConsentPopupTest, TheBootSceneAsksOnTheFirstRunOnlyAndKeepsTheAnswer) {
   {
     eng::Engine engine(ShippedContent());
     int asked = 0;
-    auto counting = PelnoFramework::OnConsentRequested.Subscribe([&] { ++asked; });
+    auto counting = PelnoFramework::OnConsentRequested().Subscribe([&] { ++asked; });
     EXPECT_TRUE(BootUntil(engine, GameStarted));
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(PelnoFramework::HasConsent());

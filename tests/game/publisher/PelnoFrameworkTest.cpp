@@ -131,10 +131,20 @@ TEST_F(PelnoFrameworkTest, RewardedVideoReportsWhetherItWasWatched) {
   }
 }
 
-TEST_F(PelnoFrameworkTest, SettingsAreNeverNullAndResetRestoresDefaults) {
+TEST_F(PelnoFrameworkTest, SettingsAreNeverNullAndEveryRunStartsFromTheDefaults) {
   settings().visibleUpgradeCount = 9;
-  PelnoFramework::Reset();
-  EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 3);
+  PelnoFramework::RaiseBannerLoaded(150);
+  int heard = 0;
+  auto listening = PelnoFramework::OnBannerFailed().Subscribe([&] { ++heard; });
+  {
+    eng::Engine next(testing_support::TestConfig());
+    EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 3);
+    EXPECT_FALSE(PelnoFramework::IsBannerLoaded());
+    PelnoFramework::RaiseBannerFailed(); // nobody listens in this run
+  }
+  EXPECT_EQ(heard, 0);
+  EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 9);
+  EXPECT_TRUE(PelnoFramework::IsBannerLoaded());
 }
 
 TEST_F(PelnoFrameworkTest, StoryRunsCountTowardsAdPacingOnlyWhenTheyMayShowAds) {
@@ -148,15 +158,15 @@ TEST_F(PelnoFrameworkTest, StoryRunsCountTowardsAdPacingOnlyWhenTheyMayShowAds) 
 TEST_F(PelnoFrameworkTest, BannerAndPauseEventsSetTheirState) {
   std::vector<std::string> seen;
   auto a =
-      PelnoFramework::OnBannerLoaded.Subscribe([&](float h) { seen.push_back("loaded " + std::to_string(int(h))); });
-  auto b = PelnoFramework::OnBannerFailed.Subscribe([&] { seen.push_back("failed"); });
-  auto c = PelnoFramework::OnApplicationPaused.Subscribe([&] { seen.push_back("paused"); });
-  auto d = PelnoFramework::OnApplicationResumed.Subscribe([&] { seen.push_back("resumed"); });
+      PelnoFramework::OnBannerLoaded().Subscribe([&](float h) { seen.push_back("loaded " + std::to_string(int(h))); });
+  auto b = PelnoFramework::OnBannerFailed().Subscribe([&] { seen.push_back("failed"); });
+  auto c = PelnoFramework::OnApplicationPaused().Subscribe([&] { seen.push_back("paused"); });
+  auto d = PelnoFramework::OnApplicationResumed().Subscribe([&] { seen.push_back("resumed"); });
   PelnoFramework::RaiseBannerLoaded(150);
-  EXPECT_TRUE(PelnoFramework::IsBannerLoaded);
-  EXPECT_EQ(PelnoFramework::BannerHeight, 150);
+  EXPECT_TRUE(PelnoFramework::IsBannerLoaded());
+  EXPECT_EQ(PelnoFramework::BannerHeight(), 150);
   PelnoFramework::RaiseBannerFailed();
-  EXPECT_FALSE(PelnoFramework::IsBannerLoaded);
+  EXPECT_FALSE(PelnoFramework::IsBannerLoaded());
   PelnoFramework::HandleApplicationPause(true);
   PelnoFramework::HandleApplicationPause(false);
   EXPECT_EQ(seen, (std::vector<std::string>{"loaded 150", "failed", "paused", "resumed"}));
@@ -228,7 +238,7 @@ TEST_F(SimulatedAdsTest, FullScreenAdsArePacedByTheMinimumInterval) {
 
 TEST_F(SimulatedAdsTest, InterstitialAvailabilityFollowsThePacing) {
   std::vector<bool> seen;
-  auto conn = PelnoFramework::OnInterstitialAvailabilityChanged.Subscribe([&](bool due) { seen.push_back(due); });
+  auto conn = PelnoFramework::OnInterstitialAvailabilityChanged().Subscribe([&](bool due) { seen.push_back(due); });
   sim->Initialize();
   PelnoFramework::ShowInterstitial("dialog_interstitial", [] {});
   Tick(5.1 + 29);
@@ -260,7 +270,7 @@ TEST_F(SimulatedAdsTest, ClosingARewardedVideoEarlyMeansNotWatched) {
   for (const auto& c : cases) {
     std::optional<bool> watched;
     std::vector<bool> availability;
-    auto conn = PelnoFramework::OnRewardedAvailabilityChanged.Subscribe([&](bool a) { availability.push_back(a); });
+    auto conn = PelnoFramework::OnRewardedAvailabilityChanged().Subscribe([&](bool a) { availability.push_back(a); });
     PelnoFramework::ShowRewardedVideo("story_a_rewarded", [&](bool w) { watched = w; });
     EXPECT_FALSE(PelnoFramework::HasRewardedVideo());
     Tick(c.watchSeconds);
@@ -313,8 +323,7 @@ TEST_F(PelnoFrameworkTest, AfterConsentStoryRunsAndEventsAreJsonLines) {
 
 TEST_F(PelnoFrameworkTest, TheConsentAnswerIsKeptForTheNextRun) {
   PelnoFramework::AnswerConsent(true);
-  PelnoFramework::Reset(); // a new process
-  PelnoFramework::SetDataFolder(folder.string());
+  eng::Engine nextRun(testing_support::TestConfig());
   EXPECT_TRUE(PelnoFramework::HasConsentAnswer());
   EXPECT_TRUE(PelnoFramework::HasConsent());
 }

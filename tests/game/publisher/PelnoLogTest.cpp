@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/publisher/PelnoLog.h"
 
@@ -12,8 +13,8 @@ using game::PelnoLogLevel;
 
 class PelnoLogTest : public ::testing::Test {
 protected:
-  ~PelnoLogTest() override { PelnoLog::SetLevel(PelnoLogLevel::DEBUG); }
   eng::LogCapture log;
+  eng::Engine engine; // the run whose level the tests set
 };
 
 TEST_F(PelnoLogTest, FormatsTimeFrameworkTagAndMessage) {

@@ -38,8 +38,7 @@ protected:
   }
   ~PublisherScreenTest() override {
     game::ConsentPopup::SetPlayerPresent(false);
-    eng::Time::SetTimeScale(1);
-    game::PelnoFramework::Reset();
+    game::PelnoFramework::SetDataFolder("");
     game::SaveService::SetDataFolder("");
     eng::Log::SetConsoleEnabled(console);
     std::error_code ignored;
@@ -48,10 +47,10 @@ protected:
 
   static eng::EngineConfig ShippedContent() { return testing_support::TestConfig(STREAMER_SOURCE_DIR "/content"); }
 
-  // The publisher layer as a fresh process finds it, on the same data folder.
+  // The program's start, on the same data folder; the publisher layer is
+  // fresh in every engine's run.
   void StartProcess() {
     eng::Random::InitState(12345);
-    game::PelnoFramework::Reset();
     game::PelnoFramework::SetDataFolder(folder.string());
     game::SaveService::SetDataFolder(folder.string());
   }

@@ -24,14 +24,13 @@ protected:
     std::filesystem::create_directories(folder);
     console = eng::Log::ConsoleEnabled();
     eng::Log::SetConsoleEnabled(false); // the capture still sees every line
-    game::PelnoFramework::Reset();
     game::PelnoFramework::SetDataFolder(folder.string());
     ads = std::make_shared<game::ScriptedAdBackend>();
     game::PelnoFramework::SetAdBackend(ads);
   }
   ~PublisherTest() override {
     eng::Log::SetConsoleEnabled(console);
-    game::PelnoFramework::Reset();
+    game::PelnoFramework::SetDataFolder("");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }

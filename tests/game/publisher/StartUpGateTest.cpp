@@ -40,8 +40,8 @@ TEST_F(StartUpGateTest, LoadsTheFirstSceneThenUnloadsTheBootScene) {
   std::vector<float> progress;
   int sceneLoads = 0;
   std::int64_t loadedFrame = -1, unloadedFrame = -1;
-  auto a = PelnoFramework::OnLoadingProgress.Subscribe([&](float p) { progress.push_back(p); });
-  auto b = PelnoFramework::OnSceneLoading.Subscribe([&](auto) { ++sceneLoads; });
+  auto a = PelnoFramework::OnLoadingProgress().Subscribe([&](float p) { progress.push_back(p); });
+  auto b = PelnoFramework::OnSceneLoading().Subscribe([&](auto) { ++sceneLoads; });
   auto c = engine.scenes().sceneLoaded.Subscribe([&](eng::Scene& s) {
     if (s.name() == "FirstScene") loadedFrame = eng::Time::frameCount();
   });
@@ -84,7 +84,7 @@ TEST_F(StartUpGateTest, AnOlderBuildShowsTheUpdatePromptAndNeverStarts) {
   settings().SceneToLoadOnReady = "publisher/FirstScene.json";
   PelnoFramework::AnswerConsent(true);
   std::vector<std::string> prompts;
-  auto conn = PelnoFramework::OnUpdateRequired.Subscribe([&](std::string v) { prompts.push_back(v); });
+  auto conn = PelnoFramework::OnUpdateRequired().Subscribe([&](std::string v) { prompts.push_back(v); });
   auto* handler = Make("Publisher")->AddComponent<PelnoFrameworkHandler>();
   RunFor(2);
   EXPECT_TRUE(handler->updateRequired());
@@ -97,7 +97,7 @@ TEST_F(StartUpGateTest, AnOlderBuildShowsTheUpdatePromptAndNeverStarts) {
 TEST_F(StartUpGateTest, TheGateWaitsForTheConsentAnswerAndKeepsIt) {
   settings().SceneToLoadOnReady = "publisher/FirstScene.json";
   int asked = 0;
-  auto conn = PelnoFramework::OnConsentRequested.Subscribe([&] { ++asked; });
+  auto conn = PelnoFramework::OnConsentRequested().Subscribe([&] { ++asked; });
   auto* handler = Make("Publisher")->AddComponent<PelnoFrameworkHandler>();
   RunFor(1);
   EXPECT_EQ(asked, 1);
@@ -122,8 +122,8 @@ TEST_F(StartUpGateTest, PauseAndResumeReachTheFacade) {
   PelnoFramework::AnswerConsent(false);
   Make("Publisher")->AddComponent<PelnoFrameworkHandler>();
   int paused = 0, resumed = 0;
-  auto a = PelnoFramework::OnApplicationPaused.Subscribe([&] { ++paused; });
-  auto b = PelnoFramework::OnApplicationResumed.Subscribe([&] { ++resumed; });
+  auto a = PelnoFramework::OnApplicationPaused().Subscribe([&] { ++paused; });
+  auto b = PelnoFramework::OnApplicationResumed().Subscribe([&] { ++resumed; });
   engine.SetApplicationPaused(true);
   RunFrames(1);
   engine.SetApplicationPaused(false);
@@ -144,7 +144,7 @@ TEST(ShippedBootScene, HandsOverToThePermanentScene) {
   eng::LogCapture log;
   const bool console = eng::Log::ConsoleEnabled();
   eng::Log::SetConsoleEnabled(false);
-  game::PelnoFramework::Reset();
+  game::PelnoFramework::SetDataFolder("");                                    // no publisher data folder
   const auto saveFolder = testing_support::FreshTestFolder("streamer_boot_"); // never the player's own save
   game::SaveService::SetDataFolder(saveFolder.string());
   {
@@ -162,7 +162,6 @@ TEST(ShippedBootScene, HandsOverToThePermanentScene) {
     EXPECT_TRUE(engine.scenes().IsOpen("Permanent"));
     EXPECT_FALSE(engine.scenes().IsOpen("PelnoMainScene"));
   }
-  game::PelnoFramework::Reset();
   game::SaveService::SetDataFolder("");
   std::filesystem::remove_all(saveFolder);
   eng::Log::SetConsoleEnabled(console);

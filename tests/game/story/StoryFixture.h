@@ -45,14 +45,12 @@ protected:
         ? "game/resources/PelnoSettings.json"
         : game::Pelno::kSettingsPath;
     game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>(settings));
-    game::PelnoFramework::Reset();
     ads = std::make_shared<game::ScriptedAdBackend>();
     game::PelnoFramework::SetAdBackend(ads);
     auto& s = game::PelnoFramework::MutableSettings();
     s.hasAdOnDialogEvent = s.hasAdOnActionEvent = s.hasAdOnResultEvent = s.hasAdOnAnswerButton = false;
   }
   ~StoryFixture() override {
-    game::PelnoFramework::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
   }

@@ -111,7 +111,7 @@ TEST_F(SpeedUpTest, AShortPressReturnsFromWhereverItGot) {
 TEST_F(SpeedUpTest, PausingTheApplicationWhileHeldRestoresTheSpeed) {
   button->OnPointerDown({});
   RunFor(0.4);
-  game::PelnoFramework::OnApplicationPaused.Raise();
+  game::PelnoFramework::OnApplicationPaused().Raise();
   EXPECT_FALSE(engine.Module<eng::Haptics>().isContinuousPlaying());
   RunFor(0.35);
   EXPECT_FLOAT_EQ(Scale(), 1);
@@ -128,7 +128,7 @@ TEST_F(SpeedUpTest, HidingWhileHeldRestoresTheSpeedAndHidesTheButton) {
   EXPECT_FLOAT_EQ(Scale(), 1);
   EXPECT_FLOAT_EQ(group->alpha, 0);
   log.Clear();
-  game::PelnoFramework::OnApplicationPaused.Raise(); // a hidden button no longer listens
+  game::PelnoFramework::OnApplicationPaused().Raise(); // a hidden button no longer listens
   EXPECT_FALSE(log.Contains("Time Speed"));
 }
 

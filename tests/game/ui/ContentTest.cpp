@@ -38,7 +38,6 @@ protected:
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     game::SaveService::SetDataFolder(dataDir.string());
-    game::PelnoFramework::Reset();
     engine.scenes().LoadBuildList();
   }
   ~ContentTest() override { std::filesystem::remove_all(dataDir); }

@@ -30,7 +30,6 @@ ENG_REFLECT(CountingGamePlayMenu, game::GamePlayMenu) {}
 class GamePlayMenuTest : public game_tests::UiTest {
 protected:
   GamePlayMenuTest() {
-    game::PelnoFramework::Reset();
     Make("Game")->AddComponent<game::GameService>();
     events = Make("Events")->AddComponent<game::LSEventService>();
     eng::SceneObject* o = Node("GamePlay");
@@ -43,7 +42,6 @@ protected:
     menu->Appear();
     RunFor(0.5);
   }
-  ~GamePlayMenuTest() override { game::PelnoFramework::Reset(); }
 
   bool ButtonShown() const { return menu->speedUpButton->object().activeSelf(); }
   void Answer(game::DialogEvent& dialog) { dialog.onAnswer.Raise(dialog, game::Answer{}); }

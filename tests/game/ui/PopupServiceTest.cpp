@@ -16,14 +16,12 @@ namespace {
 class PopupServiceTest : public game_tests::UiTest {
 protected:
   PopupServiceTest() {
-    game::PelnoFramework::Reset();
     ui->SetActive(false);
     popups = ui->AddComponent<game::PopupService>();
     for (const char* path : {"ui/game/LevelFailPopup.json", "ui/game/LevelCompletePopup.json"})
       popups->popupTemplates.emplace_back(path, engine.assets().LoadTemplate(path));
     ui->SetActive(true);
   }
-  ~PopupServiceTest() override { game::PelnoFramework::Reset(); }
 
   game::PopupService* popups = nullptr;
 };

@@ -18,14 +18,12 @@ protected:
   static constexpr const char* kGame = "ui/game/scenes/Meta.json";
 
   ReloadButtonsTest() {
-    game::PelnoFramework::Reset();
     engine.scenes().SetBuildList({kGame});
     auto settings = std::make_shared<game::PelnoSettings>();
     settings->gameScene = kGame;
     game::Pelno::SetSettings(settings);
     scenes = Make("Scenes")->AddComponent<game::SceneService>();
   }
-  ~ReloadButtonsTest() override { game::PelnoFramework::Reset(); }
 
   int AlreadyLoading() const {
     int n = 0;

@@ -18,7 +18,6 @@ namespace {
 class RewardedStoryPopupTest : public game_tests::UiTest {
 protected:
   RewardedStoryPopupTest() {
-    game::PelnoFramework::Reset();
     ads = std::make_shared<game::ScriptedAdBackend>();
     ads->holdAds = true;
     game::PelnoFramework::SetAdBackend(ads);
@@ -37,7 +36,6 @@ protected:
     popup->Appear();
     RunFor(0.3);
   }
-  ~RewardedStoryPopupTest() override { game::PelnoFramework::Reset(); }
 
   std::shared_ptr<game::ScriptedAdBackend> ads;
   game::RewardedStoryPopup* popup = nullptr;
