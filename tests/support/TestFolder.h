@@ -1,10 +1,13 @@
 #pragma once
-// An empty folder of the running test's own (named after the suite and the
-// test), so tests that write saves or caches never see each other's files.
+// An empty folder of the running test's own (named after the suite, the test
+// and the process), so tests that write saves or caches never see each
+// other's files, not even the same test run from another checkout at once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -13,7 +16,7 @@ inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  auto folder = std::filesystem::path(::testing::TempDir()) / (prefix + name);
+  auto folder = std::filesystem::path(::testing::TempDir()) / (prefix + name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
