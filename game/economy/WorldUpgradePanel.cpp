@@ -33,9 +33,13 @@ void WorldUpgradePanel::Init() {
   worldUIHandlers.clear();
   for (auto* handler : object().GetComponentsInChildren<UpgradeableObjectWorldUIHandler>(true))
     worldUIHandlers.emplace_back(handler);
+  if (isActiveAndEnabled()) ListenToMoves(); // the controller may have come after the panel woke
 }
 
-void WorldUpgradePanel::OnEnable() {
+void WorldUpgradePanel::OnEnable() { ListenToMoves(); }
+
+void WorldUpgradePanel::ListenToMoves() {
+  connections_.clear();
   auto* controller = Pelno::FindService<UpgradeController>();
   if (!controller) return;
   connections_.emplace_back(controller->OnEnterRoomUpgradeEnded.Subscribe([this] { Appear(); }));
@@ -63,8 +67,22 @@ void WorldUpgradePanel::AppearStarted() {
     if (handler) handler->SetCanvasState(false);
 }
 
+void WorldUpgradePanel::PreAppear() {
+  BasePanel::PreAppear();
+  shown_ = true;
+}
+
+void WorldUpgradePanel::PreDisappear() {
+  BasePanel::PreDisappear();
+  shown_ = false;
+}
+
 void WorldUpgradePanel::AppearCompleted() {
   BasePanel::AppearCompleted();
+  if (!shown_) { // a move away began while it came up: it goes again, its buttons stay off
+    Disappear();
+    return;
+  }
   ShowUpgradeableUIHandlers(PelnoFramework::Settings().visibleUpgradeCount);
   animationRoutine.Stop();
   animationRoutine = StartRoutine(CRAnimateHandlers());

@@ -29,16 +29,20 @@ protected:
   void OnEnable() override;
   void OnDisable() override;
   void OnLateUpdate() override;
+  void PreAppear() override;
+  void PreDisappear() override;
   void AppearStarted() override;
   void AppearCompleted() override;
   void DisappearStarted() override;
 
 private:
+  void ListenToMoves();
   eng::Routine CRAnimateHandlers();
 
   std::vector<eng::Ref<UpgradeableObjectWorldUIHandler>> worldUIHandlers;
   eng::RoutineHandle animationRoutine;
   std::vector<eng::ScopedConnection> connections_;
+  bool shown_ = false; // the latest request was to appear: it holds over a transition still under way
 };
 
 } // namespace game

@@ -247,6 +247,33 @@ TEST_F(UpgradeControllerTest, TheOverviewShowsTheCheapestSlotsAndNeverAMaxedOutO
                                       "UpgradeableObjectWorldUIHandler_s200"}));
 }
 
+TEST_F(UpgradeControllerTest, TheSlotButtonsShowInTheOverviewOnly) {
+  BuildRoom({kDesks, {"chairs", {{"chair_a", 0}, {"chair_b", 50}}}});
+  auto shown = [&] {
+    int n = 0;
+    for (const auto& handler : panel->WorldUIHandlers()) n += handler->IsVisible() && handler->Canvas()->enabled();
+    return n;
+  };
+  auto move = [&](eng::RoutineHandle handle) {
+    ASSERT_GE(SecondsUntil([&] { return !handle.IsRunning(); }), 0);
+    RunFor(1);
+  };
+  move(controller->EnterRoomUpgrade());
+  EXPECT_EQ(shown(), 2);
+  move(controller->StartObjectUpgrade(Slot(1)));
+  EXPECT_EQ(shown(), 0);
+  move(controller->FinishObjectUpgrade(Slot(1)));
+  EXPECT_EQ(shown(), 2);
+  move(controller->ExitRoomUpgrade());
+  EXPECT_EQ(shown(), 0);
+
+  // A slot opened the moment the overview is in: its buttons were still coming up.
+  auto entry = controller->EnterRoomUpgrade();
+  ASSERT_GE(SecondsUntil([&] { return !entry.IsRunning(); }), 0);
+  move(controller->StartObjectUpgrade(Slot(1)));
+  EXPECT_EQ(shown(), 0);
+}
+
 TEST_F(UpgradeControllerTest, AWorldButtonOpensItsSlotsCloseUp) {
   BuildRoom({kDesks});
   game::UpgradeableObjectWorldButtonHandler* button =
