@@ -178,13 +178,14 @@ void Engine::RunDestroys() {
 
 void Engine::DestroyImmediate(SceneObject* object) {
   if (!object || object->destroying_ || !object->IsAlive()) return;
+  const bool wasActive = object->activeInHierarchy();
   // Mark the whole tree first so hooks that run below cannot destroy it twice.
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.destroying_ = true;
     for (auto& child : o.children_) mark(*child);
   };
   mark(*object);
-  if (object->activeInHierarchy()) object->ActivationChanged(false);
+  if (wasActive) object->ActivationChanged(false);
   std::function<void(SceneObject&)> destroyHooks = [&](SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component* c = o.components_[i].get();

@@ -31,7 +31,8 @@ SceneObject* SceneObject::Create(std::string objectName, SceneObject* parent) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-  if (!activeSelf_ || constructing_) return false;
+  // A tree being destroyed never comes alive again, even for objects its hooks create.
+  if (!activeSelf_ || constructing_ || destroying_) return false;
   if (parent_) return parent_->activeInHierarchy();
   return scene_ && scene_->isLoaded();
 }

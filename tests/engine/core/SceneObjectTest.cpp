@@ -24,6 +24,15 @@ struct Recorder : eng::Component {
 };
 ENG_REFLECT(Recorder, eng::Component) { f("label", &Recorder::label); }
 
+// Builds a child as it dies, as a pop-up shown from OnDestroy would.
+struct Builder : eng::Component {
+  ENG_TYPE(Builder)
+  void OnDestroy() override {
+    auto* late = eng::SceneObject::Create("Late", &object());
+    late->AddComponent<Recorder>()->label = "late";
+  }
+};
+
 class LifecycleTest : public EngineTest {
 protected:
   LifecycleTest() { Recorder::transcript = &lines; }
@@ -137,6 +146,17 @@ TEST_F(EngineTest, DestroyingTwiceInOneFrameIsHarmless) {
   eng::Destroy(object);
   RunFrames(1);
   EXPECT_TRUE(scene->roots().empty());
+}
+
+// Objects made while their tree is torn down must never come alive in it.
+TEST_F(LifecycleTest, ObjectsMadeWhileATreeDiesStayAsleepAndDieWithIt) {
+  auto* root = Make("Root");
+  eng::SceneObject::Create("Child", root)->AddComponent<Builder>();
+  RunFrames(1);
+  eng::DestroyImmediate(root);
+  RunFrames(2); // a live component left behind would be updated after being freed
+  EXPECT_TRUE(scene->roots().empty());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "late.enable"), 0);
 }
 
 TEST_F(EngineTest, ReparentingKeepsWorldPositionAndRefusesCycles) {
