@@ -1,5 +1,6 @@
 #include "game/minigames/BaseMiniGameHandler.h"
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "game/minigames/BaseStepHandler.h"
 #include "game/minigames/MiniGameAds.h"
@@ -23,7 +24,7 @@ void BaseMiniGameHandler::Init(eng::Component& owner) {
   }
 }
 
-eng::Component* BaseMiniGameHandler::GetVirtualCamera() const {
+eng::VirtualCamera* BaseMiniGameHandler::GetVirtualCamera() const {
   if (BaseStepHandler* step = currentStep.Get(); step && step->VirtualCamera()) return step->VirtualCamera();
   return virtualCamera.Get();
 }

@@ -12,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -25,8 +26,8 @@ class BaseMiniGameHandler : public eng::Component {
 public:
   ENG_TYPE(BaseMiniGameHandler)
 
-  int miniGameId = 0;                     ///< matched against the level's miniGameOrder
-  eng::Ref<eng::Component> virtualCamera; ///< optional
+  int miniGameId = 0;                         ///< matched against the level's miniGameOrder
+  eng::Ref<eng::VirtualCamera> virtualCamera; ///< optional
   std::string headerText;
   glm::vec2 headerTextPosition{0, 500}; ///< from the screen's centre, reference pixels
 
@@ -49,8 +50,8 @@ public:
   void Activate() { MiniGameStarted(); }
   template <class T> T* GetLevelHandler() const { return dynamic_cast<T*>(levelHandler.Get()); }
   // The current step's camera when it has one, else the mini-game's own.
-  eng::Component* GetVirtualCamera() const;
-  void SetVirtualCamera(eng::Component* camera) { virtualCamera = eng::Ref<eng::Component>(camera); }
+  eng::VirtualCamera* GetVirtualCamera() const;
+  void SetVirtualCamera(eng::VirtualCamera* camera) { virtualCamera = eng::Ref<eng::VirtualCamera>(camera); }
   // Ends whatever step plays, without a result (the level restarts).
   void StopSteps();
 

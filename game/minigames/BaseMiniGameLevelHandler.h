@@ -28,6 +28,7 @@
 #include "game/minigames/IMiniGameLevelHandler.h"
 #include "game/minigames/MiniGameAds.h"
 #include "game/minigames/MiniGameLevelController.h"
+#include "game/room/cameras/CameraService.h"
 
 namespace game {
 
@@ -53,6 +54,7 @@ public:
   void Init(const T& level) override {
     currentLevel = &level;
     FetchMiniGames();
+    if (auto* cameras = Pelno::FindService<CameraService>()) cameras->LevelLoaded();
   }
 
 protected:

@@ -1,6 +1,6 @@
 #include "game/minigames/BaseStepHandler.h"
 
-#include "engine/core/FieldCodec.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "game/minigames/BaseMiniGameHandler.h"
 
@@ -11,16 +11,10 @@ ENG_REFLECT(BaseStepHandler, eng::Component) {
       "headerTextPosition", &BaseStepHandler::headerTextPosition);
 }
 
-eng::Component* BaseStepHandler::FirstVirtualCameraBelow() const {
-  for (eng::Component* c : object().GetComponentsInChildren<eng::Component>(true))
-    if (eng::detail::ComponentIsA(*c, "VirtualCamera")) return c;
-  return nullptr;
-}
-
 void BaseStepHandler::Initialize(BaseMiniGameHandler& owner) {
   isActiveAndPlaying = false;
   miniGameHandler = eng::Ref<BaseMiniGameHandler>(&owner);
-  if (!virtualCamera) virtualCamera = eng::Ref<eng::Component>(FirstVirtualCameraBelow());
+  if (!virtualCamera) virtualCamera = eng::Ref<eng::VirtualCamera>(GetComponentInChildren<eng::VirtualCamera>(true));
   if (auto* camera = virtualCamera.Get()) camera->SetEnabled(false);
   Init();
 }

@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -30,16 +31,16 @@ class BaseStepHandler : public eng::Component {
 public:
   ENG_TYPE(BaseStepHandler)
 
-  eng::Ref<eng::Component> virtualCamera; ///< live while the step plays; optional
-  std::string headerText;                 ///< shown while it plays; blank: the mini-game's
-  glm::vec2 headerTextPosition{0, 500};   ///< from the screen's centre, reference pixels
+  eng::Ref<eng::VirtualCamera> virtualCamera; ///< filming while the step plays; optional
+  std::string headerText;                     ///< shown while it plays; blank: the mini-game's
+  glm::vec2 headerTextPosition{0, 500};       ///< from the screen's centre, reference pixels
 
   std::function<void(bool isFail)> OnStepComplete; ///< one-shot
   bool isActiveAndPlaying = false;
   eng::Ref<BaseMiniGameHandler> miniGameHandler;
 
-  eng::Component* VirtualCamera() const { return virtualCamera.Get(); }
-  void SetVirtualCamera(eng::Component* camera) { virtualCamera = eng::Ref<eng::Component>(camera); }
+  eng::VirtualCamera* VirtualCamera() const { return virtualCamera.Get(); }
+  void SetVirtualCamera(eng::VirtualCamera* camera) { virtualCamera = eng::Ref<eng::VirtualCamera>(camera); }
 
   void Initialize(BaseMiniGameHandler& owner);
   void Activate();
@@ -63,8 +64,6 @@ protected:
   virtual void StepCompleted(bool isFail) { (void)isFail; }
 
 private:
-  eng::Component* FirstVirtualCameraBelow() const;
-
   std::string resolvedHeader_;
   glm::vec2 resolvedHeaderPosition_{0, 500};
 };

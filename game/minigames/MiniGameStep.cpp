@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -94,6 +95,10 @@ void MiniGameStep::StepStarted() {
       if (auto* other = dynamic_cast<MiniGameStep*>(step.Get()); other && other != this && other->visuals)
         other->visuals->SetActive(false);
   if (auto* shown = visuals.Get()) shown->SetActive(true);
+  // The step's camera (else its mini-game's) takes over while it plays.
+  if (const BaseMiniGameHandler* owner = miniGameHandler.Get())
+    if (eng::VirtualCamera* camera = VirtualCamera() ? VirtualCamera() : owner->GetVirtualCamera())
+      camera->SetEnabled(true);
   if (MiniGameHud* hud = Hud()) {
     hud->HideBanner();
     hud->SetProgress("");

@@ -2,7 +2,7 @@
 // What the game's own steps share: a time limit, the play screen (header,
 // progress, time bar, flashes, the result banner), an optional hand
 // tutorial shown while the step plays until the player first gets it
-// right, the step's own objects (shown from its start until the next step
+// right, its camera (else its mini-game's) filming while it plays, the step's own objects (shown from its start until the next step
 // of its mini-game starts, so a result stays on view), and the sounds
 // and haptics of a good move, a bad one, a win and a fail.
 //

@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedFingers.h"
@@ -91,6 +93,12 @@ void PlugInStep::Tick(float dt) {
 // a loser drops it short of the strip.
 void PlugInStep::Autoplay(eng::ScriptedFingers& fingers, bool win) {
   if (!plug || dragging_) return;
+  // Aim once the camera has settled on the strip.
+  if (const auto* brain = Camera() ? Camera()->GetComponent<eng::CameraBrain>() : nullptr;
+      brain && brain->IsBlending()) {
+    fingers.Wait(5);
+    return;
+  }
   constexpr int kDragFrames = 40;
   const glm::vec3 target =
       win ? SocketAt(static_cast<float>(kDragFrames + 2) / 60.0f) : plugHome_ + glm::vec3(0.8f, 0, 0.6f);
