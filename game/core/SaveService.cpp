@@ -59,8 +59,10 @@ void SaveDefaultsOf(ISavable& source, const char* typeName) {
 void LoadSavedFields(ISavable& target, const char* typeName) {
   if (auto* save = Pelno::GetService<SaveService>()) save->LoadInto(&target, typeName);
 }
+// Quiet when the save service is gone: a service dying after it in the same
+// teardown has no table left to write into.
 void SaveSavedFields(ISavable& source, const char* typeName) {
-  if (auto* save = Pelno::GetService<SaveService>()) save->SaveFrom(&source, typeName);
+  if (auto* save = Pelno::TryGetService<SaveService>()) save->SaveFrom(&source, typeName);
 }
 } // namespace detail
 
