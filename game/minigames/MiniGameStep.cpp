@@ -81,8 +81,11 @@ glm::vec2 MiniGameStep::WorldToScreen(const glm::vec3& world) const {
   return camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(0);
 }
 
-void MiniGameStep::Init() {
-  if (auto* shown = visuals.Get()) shown->SetActive(false);
+void MiniGameStep::Init() { ShowVisuals(false); }
+
+void MiniGameStep::ShowVisuals(bool shown) {
+  for (auto& object : visuals)
+    if (object) object->SetActive(shown);
 }
 
 void MiniGameStep::StepStarted() {
@@ -92,9 +95,8 @@ void MiniGameStep::StepStarted() {
   // stayed under the last step's result).
   if (const BaseMiniGameHandler* owner = miniGameHandler.Get())
     for (const auto& step : owner->steps)
-      if (auto* other = dynamic_cast<MiniGameStep*>(step.Get()); other && other != this && other->visuals)
-        other->visuals->SetActive(false);
-  if (auto* shown = visuals.Get()) shown->SetActive(true);
+      if (auto* other = dynamic_cast<MiniGameStep*>(step.Get()); other && other != this) other->ShowVisuals(false);
+  ShowVisuals(true);
   // The step's camera (else its mini-game's) takes over while it plays.
   if (const BaseMiniGameHandler* owner = miniGameHandler.Get())
     if (eng::VirtualCamera* camera = VirtualCamera() ? VirtualCamera() : owner->GetVirtualCamera())

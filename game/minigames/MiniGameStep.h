@@ -43,10 +43,10 @@ public:
 
   float timeLimit = 20; ///< Seconds to reach the goal; 0 has none. [>= 0]
   StepTutorial tutorial = StepTutorial::None;
-  std::string tutorialText;                 ///< caption under the hand; blank: none
-  std::vector<glm::vec2> tutorialPositions; ///< where the hand appears, from the screen's centre; empty: (0, 0)
-  glm::vec2 tutorialTo{200, 0};             ///< a slide's end, from the screen's centre
-  eng::Ref<eng::SceneObject> visuals;       ///< shown only while the step plays
+  std::string tutorialText;                        ///< caption under the hand; blank: none
+  std::vector<glm::vec2> tutorialPositions;        ///< where the hand appears, from the screen's centre; empty: (0, 0)
+  glm::vec2 tutorialTo{200, 0};                    ///< a slide's end, from the screen's centre
+  std::vector<eng::Ref<eng::SceneObject>> visuals; ///< shown from the step's start to the next step's
   std::string winText = "Nice!";
   std::string timeUpText = "Time's up!";
 
@@ -100,6 +100,7 @@ protected:
 
 private:
   void ShowTutorial();
+  void ShowVisuals(bool shown);
 
   float timeLeft_ = 0;
   bool won_ = false;
