@@ -178,14 +178,13 @@ void Engine::RunDestroys() {
 
 void Engine::DestroyImmediate(SceneObject* object) {
   if (!object || object->destroying_ || !object->IsAlive()) return;
-  const bool wasActive = object->activeInHierarchy();
   // Mark the whole tree first so hooks that run below cannot destroy it twice.
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.destroying_ = true;
     for (auto& child : o.children_) mark(*child);
   };
   mark(*object);
-  if (wasActive) object->ActivationChanged(false);
+  if (object->activeInHierarchy()) object->ActivationChanged(false);
   std::function<void(SceneObject&)> destroyHooks = [&](SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component* c = o.components_[i].get();
@@ -201,7 +200,15 @@ void Engine::DestroyImmediate(SceneObject* object) {
   destroyHooks(*object);
   std::function<void(SceneObject&)> kill = [&](SceneObject& o) {
     o.MarkDestroyed();
-    for (auto& c : o.components_) c->MarkDestroyed();
+    for (auto& c : o.components_) {
+      // A dying hook may have woken part of the tree (SetActive(true)); nothing freed stays in the update list.
+      if (c->live_) {
+        c->live_ = false;
+        UnregisterLive(c.get());
+      }
+      scheduler_.StopOwned(c.get());
+      c->MarkDestroyed();
+    }
     for (auto& child : o.children_) kill(*child);
   };
   kill(*object);

@@ -31,9 +31,10 @@ SceneObject* SceneObject::Create(std::string objectName, SceneObject* parent) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-  // A tree being destroyed never comes alive again, even for objects its hooks create.
-  if (!activeSelf_ || constructing_ || destroying_) return false;
-  if (parent_) return parent_->activeInHierarchy();
+  if (!activeSelf_ || constructing_) return false;
+  // An object made inside a tree that is being destroyed (by one of its dying
+  // hooks) is never marked, and never comes alive there.
+  if (parent_) return !(parent_->destroying_ && !destroying_) && parent_->activeInHierarchy();
   return scene_ && scene_->isLoaded();
 }
 

@@ -24,12 +24,14 @@ struct Recorder : eng::Component {
 };
 ENG_REFLECT(Recorder, eng::Component) { f("label", &Recorder::label); }
 
-// Builds a child as it dies, as a pop-up shown from OnDestroy would.
+// As it dies, builds a child and wakes a sleeping one, as a pop-up shown from OnDestroy would.
 struct Builder : eng::Component {
   ENG_TYPE(Builder)
+  eng::SceneObject* sleeper = nullptr;
   void OnDestroy() override {
     auto* late = eng::SceneObject::Create("Late", &object());
     late->AddComponent<Recorder>()->label = "late";
+    sleeper->SetActive(true);
   }
 };
 
@@ -148,10 +150,13 @@ TEST_F(EngineTest, DestroyingTwiceInOneFrameIsHarmless) {
   EXPECT_TRUE(scene->roots().empty());
 }
 
-// Objects made while their tree is torn down must never come alive in it.
-TEST_F(LifecycleTest, ObjectsMadeWhileATreeDiesStayAsleepAndDieWithIt) {
+// Objects made or woken while their tree is torn down are never left in the update list.
+TEST_F(LifecycleTest, ObjectsMadeOrWokenWhileATreeDiesAreNeverLeftRunning) {
   auto* root = Make("Root");
-  eng::SceneObject::Create("Child", root)->AddComponent<Builder>();
+  auto* builder = eng::SceneObject::Create("Child", root)->AddComponent<Builder>();
+  builder->sleeper = eng::SceneObject::Create("Sleeper", root); // after the builder: not yet torn down when woken
+  builder->sleeper->AddComponent<Recorder>()->label = "sleeper";
+  builder->sleeper->SetActive(false);
   RunFrames(1);
   eng::DestroyImmediate(root);
   RunFrames(2); // a live component left behind would be updated after being freed
