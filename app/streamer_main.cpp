@@ -1,6 +1,7 @@
 // streamer: the game. Opens the window, or with --headless runs the same
 // frames with no window, GPU or sound device.
 #include <fmt/format.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -44,9 +45,13 @@ int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
   std::unique_ptr<app::AutoplayBot> bot;
   if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
   app::HeadlessDriver driver(engine);
+  const auto start = std::chrono::steady_clock::now();
   const auto result = driver.Run(options.frames > 0 ? options.frames : kHeadlessFrameLimit);
-  eng::Log::Info(fmt::format("Headless run: {} frames, {:.2f} s of game time, {}", result.frames, result.gameSeconds,
-                             result.quit ? "the game quit" : "frame limit reached"));
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  eng::Log::Info(
+      fmt::format("Headless run: {} frames, {:.2f} s of game time in {:.2f} s ({:.0f} game seconds a second), {}",
+                  result.frames, result.gameSeconds, wall, wall > 0 ? result.gameSeconds / wall : 0.0,
+                  result.quit ? "the game quit" : "frame limit reached"));
   if (bot) {
     eng::Log::Info(fmt::format("Autoplay: {} of {} stories played, {} won; mini-games {} won, {} failed",
                                bot->storiesPlayed(), options.stories, bot->storiesWon(), bot->miniGamesWon(),

@@ -55,33 +55,37 @@ void Animator::EnsureStarted() {
 bool Animator::HasParameter(std::string_view name) const { return asset() && asset()->FindParameter(name) >= 0; }
 
 namespace {
-template <class F>
-void WithParameter(const AnimatorController* c, std::vector<float>& values, std::string_view name, F&& set) {
+template <class F> void WithParameter(const AnimatorController* c, std::vector<float>& values, std::uint64_t& version,
+                                      std::string_view name, F&& set) {
   if (!c) return;
   const int index = c->FindParameter(name);
-  if (index >= 0 && static_cast<std::size_t>(index) < values.size()) set(values[static_cast<std::size_t>(index)]);
+  if (index < 0 || static_cast<std::size_t>(index) >= values.size()) return;
+  float& value = values[static_cast<std::size_t>(index)];
+  const float before = value;
+  set(value);
+  if (value != before) ++version;
 }
 } // namespace
 
 void Animator::SetTrigger(std::string_view name) {
   EnsureStarted();
-  WithParameter(asset(), values_, name, [](float& v) { v = 1; });
+  WithParameter(asset(), values_, version_, name, [](float& v) { v = 1; });
 }
 void Animator::ResetTrigger(std::string_view name) {
   EnsureStarted();
-  WithParameter(asset(), values_, name, [](float& v) { v = 0; });
+  WithParameter(asset(), values_, version_, name, [](float& v) { v = 0; });
 }
 void Animator::SetBool(std::string_view name, bool value) {
   EnsureStarted();
-  WithParameter(asset(), values_, name, [value](float& v) { v = value ? 1.0f : 0.0f; });
+  WithParameter(asset(), values_, version_, name, [value](float& v) { v = value ? 1.0f : 0.0f; });
 }
 void Animator::SetInteger(std::string_view name, int value) {
   EnsureStarted();
-  WithParameter(asset(), values_, name, [value](float& v) { v = static_cast<float>(value); });
+  WithParameter(asset(), values_, version_, name, [value](float& v) { v = static_cast<float>(value); });
 }
 void Animator::SetFloat(std::string_view name, float value) {
   EnsureStarted();
-  WithParameter(asset(), values_, name, [value](float& v) { v = value; });
+  WithParameter(asset(), values_, version_, name, [value](float& v) { v = value; });
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -160,6 +164,7 @@ bool Animator::Play(std::string_view state, int layer) {
   LayerRun& run = layers_[static_cast<std::size_t>(layer)];
   run.current = {index, 0};
   run.next = {};
+  run.checked = 0;
   return true;
 }
 
@@ -181,9 +186,10 @@ void Animator::Step(float deltaTime) {
       if (run.blend >= run.blendDuration) {
         run.current = run.next;
         run.next = {};
+        run.checked = 0;
       }
     }
-    if (run.next.state < 0) TryTransitions(l);
+    TryTransitions(l);
   }
   for (const auto& [event, clip] : pending_) Dispatch(*event, *clip);
 }
@@ -248,8 +254,15 @@ bool Animator::Holds(const AnimatorController::Condition& condition) const {
 
 void Animator::TryTransitions(int layer) {
   const AnimatorController::Layer& compiled = asset()->compiledLayers()[static_cast<std::size_t>(layer)];
-  const Playing& current = layers_[static_cast<std::size_t>(layer)].current;
+  LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  const bool blending = run.next.state >= 0;
+  // During a blend only an any-state transition to another state may start;
+  // it takes over from the state being blended into.
+  const Playing& current = blending ? run.next : run.current;
+  const bool changed = run.checked != version_;
+  run.checked = version_;
   auto ready = [&](const AnimatorController::Transition& t) {
+    if (!t.hasExitTime && !changed) return false;
     if (t.hasExitTime) {
       const float clipLength = ClipLength(layer, current.state);
       if (clipLength > 0 && current.time < t.exitTime * clipLength) return false;
@@ -258,8 +271,14 @@ void Animator::TryTransitions(int layer) {
   };
   for (const auto& t : compiled.anyState) {
     if (t.to == current.state && !t.canTransitionToSelf) continue;
-    if (ready(t)) return StartTransition(layer, t);
+    if (!ready(t)) continue;
+    if (blending) {
+      run.current = run.next;
+      run.next = {};
+    }
+    return StartTransition(layer, t);
   }
+  if (blending) return;
   for (const auto& t : compiled.own[static_cast<std::size_t>(current.state)])
     if (ready(t)) return StartTransition(layer, t);
 }
@@ -268,6 +287,7 @@ void Animator::StartTransition(int layer, const AnimatorController::Transition& 
   for (const auto& condition : transition.conditions)
     if (asset()->parameters[static_cast<std::size_t>(condition.parameter)].type == AnimatorParameterType::Trigger)
       values_[static_cast<std::size_t>(condition.parameter)] = 0;
+  ++version_; // a new state has transitions of its own to check
   LayerRun& run = layers_[static_cast<std::size_t>(layer)];
   if (transition.duration <= 0) {
     run.current = {transition.to, 0};

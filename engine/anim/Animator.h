@@ -11,9 +11,9 @@
 //   2. fires every event its clips passed over, once each, in time order,
 //      even when a long frame steps over several (at most four loops of a
 //      looping clip per frame);
-//   3. starts the first transition whose conditions hold (see
-//      AnimatorController.h), consuming its triggers;
-//   4. finishes a blend whose duration is over.
+//   3. finishes a blend whose duration is over;
+//   4. starts the first transition whose conditions hold (see
+//      AnimatorController.h), consuming its triggers.
 // Then, when a renderer draws the world, the pose is built: the posture,
 // each layer's states over it (a blend mixes the two states' values), each
 // layer over the one below with its weight on its mask, the head aim rig
@@ -22,6 +22,7 @@
 // Events go to the AnimationEventListener components on the animator's
 // object; an event that none of them takes is reported once per method.
 // Calls naming a parameter the controller lacks are ignored.
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -106,6 +107,9 @@ private:
     Playing current, next;
     float blend = 0, blendDuration = 0; // seconds into the blend towards `next`, and its length
     float weight = 1;
+    // The parameters' version its condition-only transitions were last
+    // checked against: unchanged parameters cannot start them.
+    std::uint64_t checked = 0;
   };
 
   const AnimatorController* asset() const { return controller.get(); }
@@ -123,6 +127,7 @@ private:
   AnimatorStateInfo Info(int layer, const Playing& playing) const;
 
   std::vector<float> values_; // per parameter; bools and triggers as 0 or 1
+  std::uint64_t version_ = 1; // bumped by every parameter change
   std::vector<LayerRun> layers_;
   const AnimatorController* started_ = nullptr;
   PoseValues pose_{};

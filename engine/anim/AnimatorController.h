@@ -26,7 +26,9 @@
 // conditions all hold (and, with `hasExitTime`, whose state has played
 // `exitTime` of its length) starts. Trigger conditions consume their
 // trigger when the transition starts; a trigger no transition takes stays
-// set. A transition in progress is not interrupted.
+// set. A blend in progress is interrupted only by an any-state transition
+// to another state, which then starts from the state being blended into
+// (so a gesture asked for again while the last one blends out plays at once).
 //
 // Checked at load, naming the file and the field: unknown states and
 // parameters, conditions that do not suit their parameter's type, repeated

@@ -61,6 +61,8 @@ bool NavAgent::RequestPath() {
   if (!system->crowd()->requestMoveTarget(crowdIndex_, ref, nearest)) return false;
   status_ = NavPathStatus::Complete;
   walking_ = true;
+  stuckSeconds_ = 0;
+  lastMoved_ = transform().position();
   return true;
 }
 

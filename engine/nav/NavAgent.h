@@ -10,7 +10,9 @@
 // agent stays put (status Invalid, and it counts as reached at once); when
 // only part of the way exists (a walled-off spot) the agent walks to the
 // nearest place it can reach and stops there, status Partial. Either way it
-// never walks into a wall. An agent with no request counts as reached.
+// never walks into a wall. An agent that moves less than 0.1 units in 1.5 s (wedged
+// in a gap or by others) stops where it is, status Partial, so a walk
+// always ends. An agent with no request counts as reached.
 //
 // Moving the object's transform from outside (placing it at a spawn point)
 // puts the agent there on the next step and drops its walk.
@@ -35,10 +37,10 @@ public:
   float angularSpeed = 360;      ///< How fast it turns to face where it goes. [degrees per second, >= 0]
   float stoppingDistance = 0.1f; ///< Reached within this distance of the path's end. [units, >= 0]
   bool updateRotation = true;    ///< Turns the object towards its velocity.
-  // Steers ahead of time around other agents (Detour's obstacle avoidance).
-  // It also shies from walls and so crawls through narrow gaps; without it
-  // agents still keep apart and never overlap.
-  bool avoidOthers = false;
+  // Steers ahead of time around other agents (Detour's obstacle avoidance,
+  // tuned to look one second ahead); without it agents still never overlap,
+  // but one standing in another's way blocks it.
+  bool avoidOthers = true;
 
   glm::vec3 destination() const { return destination_; }
   void SetDestination(const glm::vec3& world) { destination_ = world; }
@@ -65,7 +67,9 @@ private:
 
   glm::vec3 destination_{0};
   NavPathStatus status_ = NavPathStatus::Complete;
-  bool walking_ = false; // a request is out and not yet reached
+  bool walking_ = false;   // a request is out and not yet reached
+  float stuckSeconds_ = 0; // walking without getting anywhere
+  glm::vec3 lastMoved_{0}; // where it was when it last got somewhere
   int crowdIndex_ = -1;
   glm::vec3 placed_{0}; // where the system last put the object
 };

@@ -26,6 +26,7 @@ struct NavBuildSettings {
   float agentHeight = 1.6f;   ///< Headroom an agent needs. [units, > 0]
   float agentMaxClimb = 0.1f; ///< Highest step walked up. [units, >= 0]
   float maxSlope = 45;        ///< Steepest walkable ground. [degrees, 0..90]
+  bool operator==(const NavBuildSettings&) const = default;
   static void Reflect(Fields<NavBuildSettings>& f);
 };
 
@@ -33,6 +34,7 @@ struct NavBuildSettings {
 struct NavBox {
   glm::mat4 world{1};
   bool walkable = false; ///< Its top is ground; else it is an obstacle.
+  bool operator==(const NavBox&) const = default;
 };
 
 class NavMesh {

@@ -30,15 +30,20 @@ bool NavMeshSurface::Build() {
     if (g->enabled()) boxes.push_back({BoxWorld(*g, g->center, g->size), true});
   for (const NavObstacle* o : object().GetComponentsInChildren<NavObstacle>())
     if (o->enabled()) boxes.push_back({BoxWorld(*o, o->center, o->size), false});
-  std::string error;
-  std::shared_ptr<const NavMesh> mesh = NavMesh::Build(boxes, settings, error);
-  buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  polygons_ = mesh ? mesh->polygonCount() : 0;
+  NavSystem& system = Engine::Current().Module<NavSystem>();
+  std::shared_ptr<const NavMesh> mesh = system.Built(boxes, settings);
   if (!mesh) {
-    Log::Error(fmt::format("NavMeshSurface '{}': no navigation mesh: {}", object().name, error));
-    return false;
+    std::string error;
+    mesh = NavMesh::Build(boxes, settings, error);
+    if (!mesh) {
+      Log::Error(fmt::format("NavMeshSurface '{}': no navigation mesh: {}", object().name, error));
+      return false;
+    }
+    system.RememberBuilt(std::move(boxes), settings, mesh);
   }
-  Engine::Current().Module<NavSystem>().SetNavMesh(std::move(mesh), this);
+  buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  polygons_ = mesh->polygonCount();
+  system.SetNavMesh(std::move(mesh), this);
   return true;
 }
 

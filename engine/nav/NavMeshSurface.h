@@ -5,7 +5,8 @@
 // once, before its first update, and makes it the live mesh (NavSystem).
 // Disabling the surface takes its mesh away; Build() builds it again after
 // furniture moved. Boxes are given in their object's own space, so they
-// move, turn and scale with it.
+// move, turn and scale with it. The same boxes give the same mesh: a room
+// loaded again reuses the mesh it built last time.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"

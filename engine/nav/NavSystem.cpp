@@ -17,7 +17,9 @@ namespace eng {
 namespace {
 
 constexpr float kMaxAgentRadius = 1.0f;
-constexpr float kMovedFar = 1e-3f; // units an object may drift before it counts as moved from outside
+constexpr float kMovedFar = 1e-3f;    // units an object may drift before it counts as moved from outside
+constexpr float kHeadway = 0.1f;      // units a walker must move to count as getting somewhere
+constexpr float kStuckSeconds = 1.5f; // that long without it ends the walk
 
 dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
   dtCrowdAgentParams p{};
@@ -55,6 +57,18 @@ void NavSystem::SetNavMesh(std::shared_ptr<const NavMesh> mesh, const void* owne
   RebuildCrowd();
 }
 
+std::shared_ptr<const NavMesh> NavSystem::Built(const std::vector<NavBox>& boxes,
+                                                const NavBuildSettings& settings) const {
+  return built_ && boxes == builtBoxes_ && settings == builtSettings_ ? built_ : nullptr;
+}
+
+void NavSystem::RememberBuilt(std::vector<NavBox> boxes, const NavBuildSettings& settings,
+                              std::shared_ptr<const NavMesh> mesh) {
+  builtBoxes_ = std::move(boxes);
+  builtSettings_ = settings;
+  built_ = std::move(mesh);
+}
+
 void NavSystem::ClearNavMesh(const void* owner) {
   if (owner_ == owner) SetNavMesh(nullptr, nullptr);
 }
@@ -74,11 +88,15 @@ void NavSystem::RebuildCrowd() {
     crowd_ = nullptr;
     return;
   }
-  // One cheap avoidance setting: rooms hold a handful of agents.
+  // One cheap avoidance setting for a handful of agents in a room. It looks
+  // a second ahead, so walls near the path and the end of it barely slow an
+  // agent down, while someone standing in the way is still walked around.
   dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
   avoidance.adaptiveDepth = 1;
+  avoidance.horizTime = 1.0f;
+  avoidance.weightToi = 1.5f;
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
 }
 
@@ -143,12 +161,27 @@ void NavSystem::Finish(NavAgent& agent, float deltaTime) {
       agent.status_ = a->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
       const float* end = a->corridor.getTarget();
       const float dx = end[0] - a->npos[0], dz = end[2] - a->npos[2];
-      if (std::sqrt(dx * dx + dz * dz) <= std::max(agent.stoppingDistance, 0.02f)) {
+      const float remaining = std::sqrt(dx * dx + dz * dz);
+      const glm::vec3 at(a->npos[0], a->npos[1], a->npos[2]);
+      if (glm::length(at - agent.lastMoved_) > kHeadway) {
+        agent.lastMoved_ = at;
+        agent.stuckSeconds_ = 0;
+      } else {
+        agent.stuckSeconds_ += deltaTime;
+      }
+      if (remaining <= std::max(agent.stoppingDistance, 0.02f)) {
         StopAgent(agent.crowdIndex_);
         agent.walking_ = false;
         if (agent.status_ == NavPathStatus::Partial)
           Log::Warning(fmt::format("NavAgent '{}': cannot reach its destination; it stopped as near as it could",
                                    agent.object().name));
+      } else if (agent.stuckSeconds_ > kStuckSeconds) {
+        // Wedged (in a gap too narrow to steer through, or by others in the
+        // way): a walk that never ends would hold everything waiting on it.
+        StopAgent(agent.crowdIndex_);
+        agent.walking_ = false;
+        agent.status_ = NavPathStatus::Partial;
+        Log::Warning(fmt::format("NavAgent '{}': stuck on its way; it stopped where it is", agent.object().name));
       }
     }
   }

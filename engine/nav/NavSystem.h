@@ -16,13 +16,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/nav/NavMeshBuilder.h"
+
 class dtCrowd;
 
 namespace eng {
 
 class Engine;
 class NavAgent;
-class NavMesh;
 
 class NavSystem {
 public:
@@ -38,6 +39,11 @@ public:
   void SetNavMesh(std::shared_ptr<const NavMesh> mesh, const void* owner);
   void ClearNavMesh(const void* owner);
   const NavMesh* navMesh() const { return mesh_.get(); }
+
+  // The mesh last built from exactly these boxes and settings, or null: the
+  // room is built again on every game scene load, and rarely differs.
+  std::shared_ptr<const NavMesh> Built(const std::vector<NavBox>& boxes, const NavBuildSettings& settings) const;
+  void RememberBuilt(std::vector<NavBox> boxes, const NavBuildSettings& settings, std::shared_ptr<const NavMesh> mesh);
   dtCrowd* crowd() const { return crowd_; }
 
   void Join(NavAgent* agent);
@@ -63,6 +69,9 @@ private:
   dtCrowd* crowd_ = nullptr;
   std::vector<NavAgent*> agents_;
   int crowdSteps_ = 0;
+  std::vector<NavBox> builtBoxes_;
+  NavBuildSettings builtSettings_;
+  std::shared_ptr<const NavMesh> built_;
 };
 
 } // namespace eng

@@ -34,6 +34,9 @@
 //   every second on average at any frame rate.
 // - Lambdas that are coroutines lose their captures at the first suspension:
 //   pass values as parameters instead.
+// - g++ 12 destroys a temporary awaiter twice (`co_await WaitUntil([ref] {...})`):
+//   an awaiter holding anything with a destructor (a predicate capturing a
+//   Ref or a shared_ptr) is declared as a local first and then awaited.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

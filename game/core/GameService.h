@@ -35,6 +35,9 @@ public:
   int GamesSkipped() const { return gamesSkipped; }
   bool IsCharacterSelected() const { return isCharacterSelected; }
   void SetIsCharacterSelected(bool selected) { isCharacterSelected = selected; }
+  // Which streamer the player chose at the first start: 0 the first look, 1 the second.
+  int ChosenCharacter() const { return chosenCharacter; }
+  void SetChosenCharacter(int choice) { chosenCharacter = choice; }
 
   bool IsGamePlaying() const { return currentGameState == GameState::Playing; }
   bool IsGamePaused() const { return currentGameState == GameState::Paused; }
@@ -58,6 +61,8 @@ private:
   GameState currentGameState = GameState::Ready;
   bool isCharacterSelected = false;
   SAVED_AS("Pelno.GameService.ChracterSelected", isCharacterSelected);
+  int chosenCharacter = 0;
+  SAVED_AS("Pelno.GameService.ChosenCharacter", chosenCharacter);
   int gamesStarted = 0;
   SAVED_AS("Pelno.GameService.GamesStarted", gamesStarted);
   int gamesWon = 0;

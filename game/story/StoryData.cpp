@@ -6,7 +6,8 @@
 namespace game {
 
 void CharacterDefinition::Reflect(eng::Fields<CharacterDefinition>& f) {
-  f("Character", &CharacterDefinition::Character)("Animator", &CharacterDefinition::Animator);
+  f("Character", &CharacterDefinition::Character)("AlternateCharacter", &CharacterDefinition::AlternateCharacter)(
+      "Animator", &CharacterDefinition::Animator);
 }
 
 ENG_REFLECT(StoryData, eng::DataAsset) {

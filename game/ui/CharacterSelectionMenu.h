@@ -1,8 +1,8 @@
 #pragma once
 // The first-run choice of character. On a run where a character was chosen
 // before, it switches its own object off as soon as it is active. Either
-// button records that a character was chosen and moves on to the home menu;
-// which one was pressed is not stored.
+// button records that a character was chosen, and which (the room then
+// spawns that streamer), and moves on to the home menu.
 #include "engine/core/Object.h"
 #include "game/ui/BaseMenu.h"
 
@@ -19,7 +19,8 @@ public:
   eng::Ref<eng::Button> maleButton;
   eng::Ref<eng::Button> femaleButton;
 
-  void Choose();
+  // 0: the first streamer (maleButton), 1: the second (femaleButton).
+  void Choose(int choice);
 
 protected:
   void OnStart() override;

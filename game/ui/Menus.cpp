@@ -23,12 +23,15 @@ void CharacterSelectionMenu::OnStart() {
     return;
   }
   if (auto* menus = Pelno::GetService<MenuService>()) menus->Show<CharacterSelectionMenu>();
-  for (auto* button : {maleButton.Get(), femaleButton.Get()})
-    if (button) Listen(button->OnClick, [this] { Choose(); });
+  if (auto* button = maleButton.Get()) Listen(button->OnClick, [this] { Choose(0); });
+  if (auto* button = femaleButton.Get()) Listen(button->OnClick, [this] { Choose(1); });
 }
 
-void CharacterSelectionMenu::Choose() {
-  if (auto* gameService = Pelno::GetService<GameService>()) gameService->SetIsCharacterSelected(true);
+void CharacterSelectionMenu::Choose(int choice) {
+  if (auto* gameService = Pelno::GetService<GameService>()) {
+    gameService->SetIsCharacterSelected(true);
+    gameService->SetChosenCharacter(choice);
+  }
   Disappear();
   if (auto* menus = Pelno::GetService<MenuService>()) menus->Show<HomeMenu>();
 }

@@ -39,7 +39,7 @@ namespace eng {
 // (+). On a pet the arm channels move the front legs and the leg channels
 // the hind legs.
 struct FigurePose {
-  float headYaw = 0, headPitch = 0;
+  float headYaw = 0, headPitch = 0; // head turned to its right (+); nodding down (+)
   float torsoPitch = 0;
   float leftArmPitch = 0, rightArmPitch = 0;
   float leftArmRoll = 6, rightArmRoll = 6;
@@ -48,7 +48,7 @@ struct FigurePose {
   float leftKnee = 0, rightKnee = 0; // bend of the shin, degrees backward [0, 150]
   float hipHeight = 1;               // fraction of the standing hip height (sitting < 1) [0.3, 1]
   float headRoll = 0;                // tilt of the head towards its left shoulder, degrees
-  float torsoYaw = 0;                // twist of the upper body to its left, degrees
+  float torsoYaw = 0;                // twist of the upper body to its right, degrees
   float torsoRoll = 0;               // lean of the upper body to its left, degrees
   float bodyRise = 0;                // lift of the whole body, fraction of the height (hops) [-0.5, 0.5]
   float smile = 0;                   // mouth corners: -1 down (worry), 1 up (smile) [-1, 1]

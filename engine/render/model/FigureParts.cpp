@@ -168,7 +168,7 @@ std::vector<FigurePart> CharacterFigure::PersonParts() const {
                               -std::clamp(left ? p.leftElbow : p.rightElbow, 0.0f, 150.0f), {1, 0, 0});
     parts.Add(PrimitiveShape::Capsule, Segment(elbow, upper, arm * 0.9f), longSleeves ? shirtColor : skinColor,
               left ? "leftForearm" : "rightForearm");
-    parts.Add(PrimitiveShape::Sphere, Place(elbow, {0, -upper - arm * 0.4f, 0}, vec3(arm * 2.3f)), skinColor,
+    parts.Add(PrimitiveShape::Sphere, Place(elbow, {0, -upper - arm * 0.35f, 0}, vec3(arm * 1.35f)), skinColor,
               left ? "leftHand" : "rightHand");
   }
 

@@ -60,10 +60,9 @@ eng::Routine BaseCharacterHandler::CRSpawn(std::vector<Point*>* points, std::str
     initTween = eng::Tweens::Scale(transform(), scale, kSpawnTweenSeconds).SetEase(eng::Ease::OutBack);
     roomlinks::PlayRevealParticle(transform(), skinnedMeshRenderer.Get());
   }
-  co_await eng::WaitUntil([] {
-    const auto* game = Pelno::FindService<GameService>();
-    return game && game->IsGamePlaying();
-  });
+  const eng::Ref<GameService> game = Pelno::GetService<GameService>();
+  eng::WaitUntil playing([game] { return game && game->IsGamePlaying(); });
+  co_await playing;
   OnStartGame();
 }
 
@@ -130,8 +129,10 @@ eng::Routine BaseCharacterHandler::CRSetAnimationById(std::string id, int repeat
   if (!characterService) characterService = Pelno::GetService<CharacterService>();
   if (characterService) {
     const std::vector<eng::Ref<BaseCharacterHandler>> others = characterService->WaitCharacters();
-    for (const eng::Ref<BaseCharacterHandler>& other : others)
-      co_await eng::WaitUntil([other] { return !other || other->IsReadyForAnimation; });
+    for (const eng::Ref<BaseCharacterHandler>& other : others) {
+      eng::WaitUntil settled([other] { return !other || other->IsReadyForAnimation; });
+      co_await settled;
+    }
   }
 
   while (repeatCount > 0) {

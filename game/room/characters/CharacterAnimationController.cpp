@@ -157,7 +157,8 @@ eng::Routine CharacterAnimationController::CRTurn(eng::Ref<Point> targetPoint) {
   if (eng::Animator* animator = characterAnimator()) animator->SetTrigger(trigger);
   while (true) {
     const glm::quat current = transform().rotation();
-    const float angle = glm::degrees(glm::angle(glm::inverse(current) * wanted));
+    // The angle between the two headings, whichever sign the quaternions carry.
+    const float angle = glm::degrees(2 * std::acos(std::min(1.0f, std::abs(glm::dot(current, wanted)))));
     const float step = kTurnSpeed * eng::Time::deltaTime();
     if (angle <= step || angle < 0.01f) {
       transform().SetRotation(wanted);

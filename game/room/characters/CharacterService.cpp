@@ -6,11 +6,12 @@
 #include "engine/core/Loader.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/ExtensionHelpers.h"
-#include "game/levels/LevelService.h"
+#include "game/core/GameService.h"
 #include "game/room/characters/BaseCharacterHandler.h"
 #include "game/room/characters/CharacterHolder.h"
 #include "game/room/characters/MainCharacter.h"
 #include "game/room/characters/Point.h"
+#include "game/story/IStorySource.h"
 #include "game/story/StoryData.h"
 
 namespace game {
@@ -39,20 +40,26 @@ void CharacterService::Initialize() {
   BaseService::Initialize();
   points_.clear();
   waitCharacters_.clear();
-  levelService = Pelno::GetService<LevelService>();
+  levelService = Pelno::GetService<IStorySource>();
+  levelServiceAlive_ = dynamic_cast<eng::Component*>(levelService);
 }
 
 void CharacterService::OnDisable() { OnCensorStopped.Raise(); }
+
+const StoryData* CharacterService::CurrentStory() const {
+  return levelServiceAlive_ ? levelService->CurrentStory().get() : nullptr;
+}
 
 void CharacterService::SetCharacterHolder(CharacterHolder* holder) {
   characterHolder = eng::Ref<CharacterHolder>(holder);
   SpawnMainCharacter();
 }
 
-BaseCharacterHandler* CharacterService::Spawn(const CharacterDefinition& definition, const std::string& spawnID) {
+BaseCharacterHandler* CharacterService::Spawn(const CharacterDefinition& definition, const eng::TemplateRef& character,
+                                              const std::string& spawnID) {
   CharacterHolder* holder = characterHolder.Get();
-  if (!holder || !definition.Character) return nullptr;
-  eng::SceneObject* copy = eng::Instantiate(*definition.Character, &holder->object());
+  if (!holder || !character) return nullptr;
+  eng::SceneObject* copy = eng::Instantiate(*character, &holder->object());
   auto* handler = copy ? copy->GetComponent<BaseCharacterHandler>() : nullptr;
   if (!handler) {
     if (copy) eng::Destroy(copy);
@@ -64,9 +71,11 @@ BaseCharacterHandler* CharacterService::Spawn(const CharacterDefinition& definit
 }
 
 void CharacterService::SpawnMainCharacter() {
-  const StoryData* story = levelService ? levelService->CurrentStory().get() : nullptr;
+  const StoryData* story = CurrentStory();
   if (!story || mainCharacter_) return;
-  mainCharacter_ = eng::Ref<BaseCharacterHandler>(Spawn(story->MainCharacterDefination(), ""));
+  const GameService* game = Pelno::FindService<GameService>();
+  const CharacterDefinition& definition = story->MainCharacterDefination();
+  mainCharacter_ = Spawn(definition, definition.CharacterFor(game ? game->ChosenCharacter() : 0), "");
 }
 
 BaseCharacterHandler* CharacterService::GetPlayer() const { return mainCharacter_.Get(); }
@@ -87,7 +96,7 @@ BaseCharacterHandler* CharacterService::GetCharacterByCharacterType(CharacterTyp
     if (character->GetCharacterType() == characterType) present.push_back(character);
   if (!present.empty()) return ExtensionHelpers::GetRandom(present);
 
-  const StoryData* story = levelService ? levelService->CurrentStory().get() : nullptr;
+  const StoryData* story = CurrentStory();
   if (!story) return nullptr;
   std::vector<const CharacterDefinition*> candidates;
   for (const CharacterDefinition& definition : story->OtherCharacterDefinations())
@@ -95,7 +104,7 @@ BaseCharacterHandler* CharacterService::GetCharacterByCharacterType(CharacterTyp
       candidates.push_back(&definition);
   const CharacterDefinition* chosen = ExtensionHelpers::GetRandom(candidates);
   if (!chosen) return nullptr;
-  BaseCharacterHandler* spawned = Spawn(*chosen, spawnID);
+  BaseCharacterHandler* spawned = Spawn(*chosen, chosen->Character, spawnID);
   if (spawned) spawnedCharacters.emplace_back(spawned);
   return spawned;
 }

@@ -17,6 +17,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "game/core/BaseService.h"
@@ -31,8 +32,9 @@ namespace game {
 
 class BaseCharacterHandler;
 class CharacterHolder;
-class LevelService;
+class IStorySource;
 class Point;
+class StoryData;
 struct CharacterDefinition;
 
 class CharacterService : public BaseService<CharacterService>, public IMainCharacterState {
@@ -93,7 +95,9 @@ protected:
   void OnDisable() override;
 
 private:
-  BaseCharacterHandler* Spawn(const CharacterDefinition& definition, const std::string& spawnID);
+  const StoryData* CurrentStory() const;
+  BaseCharacterHandler* Spawn(const CharacterDefinition& definition, const eng::TemplateRef& character,
+                              const std::string& spawnID);
   eng::Routine CRSetAnimation(std::string id, float preDelay, int repeatCount, float postDelay,
                               CharacterType characterType, float loopTime, float animPostDelay);
 
@@ -102,7 +106,8 @@ private:
   std::vector<eng::Ref<BaseCharacterHandler>> waitCharacters_;
   std::vector<Point*> points_;
   eng::Ref<BaseCharacterHandler> mainCharacter_;
-  LevelService* levelService = nullptr;
+  IStorySource* levelService = nullptr; // the level service, by the story it offers
+  eng::Ref<eng::Component> levelServiceAlive_;
   eng::Ref<CharacterHolder> characterHolder;
   eng::Ref<eng::SceneObject> censorObject_;
 };

@@ -22,7 +22,8 @@ void MainCharacter::Spawn(std::vector<Point*>& points, const std::string& spawnI
   BaseCharacterHandler::Spawn(points, spawnID);
   if (canStart)
     if (CharacterAnimationController* animation = AnimationController()) animation->StartLook(phonePos);
-  startIdle = StartRoutine(CRIdle());
+  // Spawned into a game already playing, the start routine runs already.
+  if (!starting_) startIdle = StartRoutine(CRIdle());
 }
 
 eng::Routine MainCharacter::CRIdle() {
@@ -33,6 +34,7 @@ eng::Routine MainCharacter::CRIdle() {
 }
 
 void MainCharacter::OnStartGame() {
+  starting_ = true;
   startIdle.Stop();
   StartRoutine(CRStart());
 }

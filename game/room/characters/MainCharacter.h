@@ -39,6 +39,7 @@ private:
 
   CameraService* cameraService = nullptr;
   eng::RoutineHandle startIdle;
+  bool starting_ = false; // the start routine has begun
 };
 
 } // namespace game

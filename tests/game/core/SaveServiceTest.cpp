@@ -69,6 +69,7 @@ TEST_F(SaveServiceTest, FirstRunEntersEveryDefaultBeforeAnythingTouchesThem) {
       {"Pelno.DataService.UserDetails.FollowerCount", 0},
       {"Pelno.Score.FinalScore", 0.0},
       {"Pelno.Score.BestScore", 0.0},
+      {"Pelno.GameService.ChosenCharacter", 0},
       {"Pelno.GameService.ChracterSelected", false},
       {"Pelno.GameService.GamesStarted", 0},
       {"Pelno.GameService.GamesWon", 0},
