@@ -429,6 +429,20 @@ PET_GESTURES = {
 
 # ---- Templates ----------------------------------------------------------------------
 
+# The streamer's hair (with its clip) and clothes: the appearance
+# controllers ride on the figure, so they sit under the model.
+STREAMER_APPEARANCE = [
+    {"name": "Hair", "components": [{"type": "HairController", "clasp": "@hairClip"}],
+     "children": [{"name": "Clip", "id": "hairClip", "position": [0.1, 0.04, 0.0], "rotation": [0, 0, 25],
+                   "scale": [0.035, 0.09, 0.05],
+                   "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "room/clothes/HairClip.json"}]}]},
+    {"name": "Dress", "components": [
+        {"type": "Collider", "shape": "Capsule", "isTrigger": True, "center": [0, 0.8, 0], "radius": 0.3,
+         "height": 1.6},
+        {"type": "DressController", "clotheData": "room/clothes/Clothes.json"}]},
+]
+
+
 def template(name, handler, figure, agent, main=None):
     person = figure.get("kind", "Person") == "Person"
     height = figure["height"]
@@ -459,7 +473,8 @@ def template(name, handler, figure, agent, main=None):
                     {"type": "ObjectData", "boneDefinations": [{"id": b, "bone": "@" + b} for b, _, _ in bones]},
                 ],
                 "children": [{"name": b, "id": b, "components": [{"type": "FigureBone", "part": part,
-                                                                  "offset": offset}]} for b, part, offset in bones],
+                                                                  "offset": offset}]} for b, part, offset in bones]
+                + (STREAMER_APPEARANCE if main else []),
             }]},
             {"name": "Head Look", "id": "look", "position": [0, round(look_height, 3), 1.5]},
         ],

@@ -15,7 +15,7 @@ void RoomHandler::OnCreate() {
   if (levels && levels->CurrentStory() && levels->CurrentStory()->StoryLogic())
     eng::Instantiate(*levels->CurrentStory()->StoryLogic(), &object());
   if (sceneReference.empty()) return;
-  auto* scenes = Pelno::GetService<SceneService>();
+  auto* scenes = Pelno::FindService<SceneService>(); // a room shown outside the game's scenes opens nothing
   if (scenes && !scenes->IsSceneOpen(sceneReference)) scenes->LoadScene(sceneReference, kSceneOrderIndex, true, false);
 }
 

@@ -65,8 +65,9 @@ void RoomVocabulary::Take(const std::string& type, const eng::Json& c) {
     AddTexts(interactableIds, c["referenceIds"]);
   } else if (IsA(type, "ParticleHandler") && c.contains("particles")) {
     AddKeys(particleKeys, c["particles"]);
-  } else if (IsA(type, "Point") && c.contains("referenceIds")) {
-    AddTexts(pointIds, c["referenceIds"]);
+  } else if (IsA(type, "Point")) {
+    if (c.contains("referenceIds")) AddTexts(pointIds, c["referenceIds"]);
+    spawnIds.insert(c.contains("spawnID") && c["spawnID"].is_string() ? c["spawnID"].get<std::string>() : "");
   } else if (IsA(type, "CameraService") && c.contains("noiseSettings") && c["noiseSettings"].is_array()) {
     for (const auto& n : c["noiseSettings"])
       if (n.is_object() && n.contains("id") && n["id"].is_string()) shakeIds.insert(n["id"].get<std::string>());
@@ -92,6 +93,7 @@ std::function<std::string(const std::vector<ParamValue>&)> RoomVocabulary::Check
 }
 
 std::string RoomVocabulary::Unknown(RoomIdKind kind, const std::string& id) const {
+  auto known = [&](const std::set<std::string>& ids) { return ids.count(id) > 0; };
   auto missing = [&](const std::set<std::string>& known, const char* what) {
     return known.count(id) ? std::string() : std::string(what) + " '" + id + "' is not in the room";
   };
@@ -104,6 +106,8 @@ std::string RoomVocabulary::Unknown(RoomIdKind kind, const std::string& id) cons
       return missing(particleKeys, "particle id");
     case RoomIdKind::PointId:
       return missing(pointIds, "point id");
+    case RoomIdKind::SpawnId:
+      return known(spawnIds) ? std::string() : "no room point has the spawn id '" + id + "'";
     case RoomIdKind::ShakeId:
       for (const std::string& shake : shakeIds)
         if (shake.find(id) != std::string::npos) return {};

@@ -2,8 +2,9 @@
 // The room's ids, read from the content: the keys of the props that prop
 // places can show (ObjectHandler), the reference ids of the fixtures
 // (InteractableObjectHandler kinds), the keys of the authored particle
-// effects (ParticleHandler), the ids of the points (Point) and the shake
-// ids (CameraService noise settings). Every JSON file under the content
+// effects (ParticleHandler), the ids of the points (Point) and the ids
+// characters spawn under there (a point naming none spawns under ""), and
+// the shake ids (CameraService noise settings). Every JSON file under the content
 // folder is read, so a template placed anywhere counts.
 //
 // streamer-lint asks it through the commands that name these ids (their
@@ -20,7 +21,7 @@
 
 namespace game {
 
-enum class RoomIdKind { ObjectKey, InteractableId, ParticleKey, PointId, ShakeId };
+enum class RoomIdKind { ObjectKey, InteractableId, ParticleKey, PointId, SpawnId, ShakeId };
 
 class RoomVocabulary {
 public:
@@ -28,7 +29,7 @@ public:
   // The ids of the current engine's content folder, read once per folder.
   static const RoomVocabulary& Shipped();
 
-  std::set<std::string> objectKeys, interactableIds, particleKeys, pointIds, shakeIds;
+  std::set<std::string> objectKeys, interactableIds, particleKeys, pointIds, spawnIds, shakeIds;
 
   // What is wrong with `id` as an id of that kind: "" when the room has it.
   std::string Unknown(RoomIdKind kind, const std::string& id) const;

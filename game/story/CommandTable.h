@@ -29,6 +29,8 @@
 
 namespace game {
 
+class StoryData;
+
 struct CommandParam {
   std::string name;
   ParamType type = ParamType::String;
@@ -44,6 +46,8 @@ struct CommandDef {
   // picture id no computer shows): what is wrong, or "" when nothing is.
   // The command's owner sets it; most commands have none.
   std::function<std::string(const std::vector<ParamValue>&)> checkArgs;
+  // The same look with the story the call is in (its character definitions).
+  std::function<std::string(const std::vector<ParamValue>&, const StoryData&)> checkInStory;
 };
 
 class CommandTable {

@@ -17,6 +17,7 @@
 #include "game/story/DialogEvent.h"
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
+#include "game/story/StoryData.h"
 
 namespace game {
 namespace {
@@ -265,12 +266,13 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   for (const auto& id : duplicates) eventIssue(id, "event id is used more than once");
 
   // Story-level fields other than events load as the game loads them.
+  std::shared_ptr<const StoryData> story;
   {
     eng::Json root = eng::Json::parse(doc.dump());
     root.erase("events");
     eng::LogCapture capture;
     eng::LoadContext ctx(file);
-    eng::Engine::Current().assets().FromJson(root, ctx);
+    story = std::dynamic_pointer_cast<const StoryData>(eng::Engine::Current().assets().FromJson(root, ctx));
     for (const auto& line : capture.Lines())
       if (line.level == eng::LogLevel::Error) storyIssue(line.text.substr(std::min(line.text.size(), file.size() + 9)));
   }
@@ -321,6 +323,9 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
         if (!call.command) continue;
         if (call.ok() && call.command->checkArgs)
           if (std::string wrong = call.command->checkArgs(call.args); !wrong.empty())
+            eventIssue(id, "command '" + fn.functionToCall + "': " + wrong, false, at);
+        if (call.ok() && story && call.command->checkInStory)
+          if (std::string wrong = call.command->checkInStory(call.args, *story); !wrong.empty())
             eventIssue(id, "command '" + fn.functionToCall + "': " + wrong, false, at);
         for (std::size_t n = 0; n < fn.parameters.size(); ++n) {
           const FunctionParam& p = fn.parameters[n];

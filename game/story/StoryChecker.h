@@ -10,7 +10,10 @@
 //   - a result pop-up without texts, a dialog without responses;
 //   - blank storyID, storyName or dialogID (the authoring defaults apply);
 //   - a setup naming a story file that does not exist;
-//   - what a command's own argument check finds (CommandDef::checkArgs) and
+//   - what a command's own argument checks find (CommandDef::checkArgs, and
+//     checkInStory against the story's characters: an animation no animator
+//     of the character type has, a spawn id no room point has, a character
+//     type the story does not define), and
 //     what the checks registered for other data types find (ContentChecks).
 // With `fix` it first refreshes every parameter list (GetAllParameters:
 // values that match are kept) and fills blank ids with their defaults, and

@@ -1,10 +1,13 @@
 // The story commands that act on characters. Character parameters are
 // CharacterType values; looking one up may spawn it from the story's
 // definitions (CharacterService::GetCharacterByCharacterType).
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/core/Pelno.h"
+#include "game/room/characters/CharacterChecks.h"
 #include "game/room/characters/CharacterService.h"
 #include "game/story/CommandTable.h"
 #include "game/story/ResultActionCall.h"
@@ -83,39 +86,74 @@ eng::Task ChangeColor(CommandContext ctx, float preDelay, float duration) {
   if (auto* characters = Pelno::FindService<CharacterService>()) characters->ChangeColor(false);
 }
 
+// streamer-lint: the first of several findings, or "".
+std::string FirstOf(std::initializer_list<std::string> findings) {
+  for (const std::string& f : findings)
+    if (!f.empty()) return f;
+  return "";
+}
+
+CharacterType TypeArg(const std::vector<ParamValue>& args, std::size_t i) {
+  return static_cast<CharacterType>(std::get<int>(args.at(i)));
+}
+const std::string& TextArg(const std::vector<ParamValue>& args, std::size_t i) {
+  return std::get<std::string>(args.at(i));
+}
+
+template <class F> CommandDef Checked(CommandDef def, F check) {
+  def.checkInStory = check;
+  return def;
+}
+
 const bool registered = [] {
+  using Args = const std::vector<ParamValue>&;
   auto& table = CommandTable::Get();
-  table.Add(MakeCommand<std::string, float, bool, float, int, float, int, float>("SetCharacterAnimation",
-                                                                                 {{{"animationName"},
-                                                                                   {"preDelay", "0"},
-                                                                                   {"waitForAnimationEnd", "true"},
-                                                                                   {"standAloneTime", "0"},
-                                                                                   {"repeatCount", "1"},
-                                                                                   {"postDelay", "0"},
-                                                                                   {"characterTypeIndex", "0"},
-                                                                                   {"animPostDelay", "0"}}},
-                                                                                 &SetCharacterAnimation));
-  table.Add(MakeCommand<std::string, float, float, bool, int, float, int>("SetCharacterLoopAnimation",
-                                                                          {{{"animationName"},
-                                                                            {"loopTime", "3"},
-                                                                            {"preDelay", "0"},
-                                                                            {"waitForAnimationEnd", "true"},
-                                                                            {"repeatCount", "1"},
-                                                                            {"postDelay", "0"},
-                                                                            {"characterTypeIndex", "0"}}},
-                                                                          &SetCharacterLoopAnimation));
   table.Add(
-      MakeCommand<int, std::string>("SpawnCharacter", {{{"characterTypeIndex"}, {"spawnID", ""}}}, &SpawnCharacter));
-  table.Add(MakeCommand<int>("DespawnCharacter", {{{"characterTypeIndex"}}}, &DespawnCharacter));
-  table.Add(MakeCommand<std::string, int, int, float, float, float>("FaceLookAt",
-                                                                    {{{"boneID", "head"},
-                                                                      {"fromCharacterIndex", "0"},
-                                                                      {"toCharacterIndex"},
-                                                                      {"preDelay", "0"},
-                                                                      {"lookTime", "2"},
-                                                                      {"postDelay", "0"}}},
-                                                                    &FaceLookAt));
-  table.Add(MakeCommand<float, int>("SetCharacterSpeed", {{{"speed"}, {"characterIndex", "0"}}}, &SetCharacterSpeed));
+      Checked(MakeCommand<std::string, float, bool, float, int, float, int, float>("SetCharacterAnimation",
+                                                                                   {{{"animationName"},
+                                                                                     {"preDelay", "0"},
+                                                                                     {"waitForAnimationEnd", "true"},
+                                                                                     {"standAloneTime", "0"},
+                                                                                     {"repeatCount", "1"},
+                                                                                     {"postDelay", "0"},
+                                                                                     {"characterTypeIndex", "0"},
+                                                                                     {"animPostDelay", "0"}}},
+                                                                                   &SetCharacterAnimation),
+              [](Args a, const StoryData& story) { return CheckAnimation(story, TypeArg(a, 6), TextArg(a, 0)); }));
+  table.Add(
+      Checked(MakeCommand<std::string, float, float, bool, int, float, int>("SetCharacterLoopAnimation",
+                                                                            {{{"animationName"},
+                                                                              {"loopTime", "3"},
+                                                                              {"preDelay", "0"},
+                                                                              {"waitForAnimationEnd", "true"},
+                                                                              {"repeatCount", "1"},
+                                                                              {"postDelay", "0"},
+                                                                              {"characterTypeIndex", "0"}}},
+                                                                            &SetCharacterLoopAnimation),
+              [](Args a, const StoryData& story) { return CheckAnimation(story, TypeArg(a, 6), TextArg(a, 0)); }));
+  table.Add(Checked(
+      MakeCommand<int, std::string>("SpawnCharacter", {{{"characterTypeIndex"}, {"spawnID", ""}}}, &SpawnCharacter),
+      [](Args a, const StoryData& story) {
+        return FirstOf({CheckCharacterDefined(story, TypeArg(a, 0)),
+                        TypeArg(a, 0) == CharacterType::Me ? "" : CheckSpawnID(TextArg(a, 1))});
+      }));
+  table.Add(Checked(MakeCommand<int>("DespawnCharacter", {{{"characterTypeIndex"}}}, &DespawnCharacter),
+                    [](Args a, const StoryData& story) { return CheckCharacterDefined(story, TypeArg(a, 0)); }));
+  table.Add(Checked(
+      MakeCommand<std::string, int, int, float, float, float>("FaceLookAt",
+                                                              {{{"boneID", "head"},
+                                                                {"fromCharacterIndex", "0"},
+                                                                {"toCharacterIndex"},
+                                                                {"preDelay", "0"},
+                                                                {"lookTime", "2"},
+                                                                {"postDelay", "0"}}},
+                                                              &FaceLookAt),
+      [](Args a, const StoryData& story) {
+        return FirstOf({CheckCharacterDefined(story, TypeArg(a, 1)), CheckBone(story, TypeArg(a, 2), TextArg(a, 0))});
+      }));
+  table.Add(
+      Checked(MakeCommand<float, int>("SetCharacterSpeed", {{{"speed"}, {"characterIndex", "0"}}}, &SetCharacterSpeed),
+              [](Args a, const StoryData& story) { return CheckCharacterDefined(story, TypeArg(a, 1)); }));
   table.Add(MakeCommand<float, float>("ChangeColor", {{{"preDelay", "0"}, {"duration", "2"}}}, &ChangeColor));
   return true;
 }();

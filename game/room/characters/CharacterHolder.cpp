@@ -8,7 +8,7 @@ namespace game {
 ENG_REFLECT(CharacterHolder, eng::Component) {}
 
 void CharacterHolder::OnEnable() {
-  if (auto* service = Pelno::GetService<CharacterService>()) service->SetCharacterHolder(this);
+  if (auto* service = Pelno::FindService<CharacterService>()) service->SetCharacterHolder(this);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "game/core/GameService.h"
 #include "game/room/characters/BaseCharacterHandler.h"
 #include "game/room/characters/CharacterHolder.h"
+#include "game/room/characters/CharacterTemplates.h"
 #include "game/room/characters/MainCharacter.h"
 #include "game/room/characters/Point.h"
 #include "game/story/IStorySource.h"
@@ -17,24 +18,6 @@
 namespace game {
 
 ENG_REFLECT(CharacterService, eng::Component) {}
-
-namespace {
-
-// The character type a template provides: its handler's authored type.
-std::optional<CharacterType> TemplateCharacterType(const eng::TemplateAsset& templ) {
-  const eng::Json& components = templ.root.value("components", eng::Json::array());
-  for (const eng::Json& component : components) {
-    const eng::TypeInfo* info = eng::TypeRegistry::Get().Find(component.value("type", ""));
-    if (!info || !info->IsA(BaseCharacterHandler::kTypeName)) continue;
-    const eng::Json& type = component.value("characterType", eng::Json());
-    if (type.is_string()) return eng::EnumNames<CharacterType>::Parse(type.get<std::string>());
-    if (type.is_number_integer()) return static_cast<CharacterType>(type.get<int>());
-    return CharacterType::Other; // the handler's default
-  }
-  return std::nullopt;
-}
-
-} // namespace
 
 void CharacterService::Initialize() {
   BaseService::Initialize();

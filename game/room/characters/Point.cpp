@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/Pelno.h"
 #include "game/room/characters/CharacterService.h"

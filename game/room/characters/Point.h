@@ -16,7 +16,8 @@
 
 namespace eng {
 class Transform;
-}
+class VirtualCamera;
+} // namespace eng
 
 namespace game {
 
@@ -24,16 +25,16 @@ class Point : public eng::Component {
 public:
   ENG_TYPE(Point)
 
-  eng::Ref<eng::Component> virtualCamera; ///< the camera that frames this point; none = keep the current one
-  bool ignoreFollowerCamera = false;      ///< walking here keeps the current camera
-  bool showDestinationSettings = true;    ///< authoring display only
-  bool showSpawnSettings = false;         ///< authoring display only
-  bool onStand = true;                    ///< a character here stands; false: it sits
-  bool wait = false;                      ///< a character walking here holds the others' next animations
-  std::vector<std::string> referenceIds;  ///< animation ids and camera point ids served here
-  std::string spawnID;                    ///< characters spawned under this id appear here
-  bool tweenSpawn = false;                ///< a character spawned here scales in with the reveal particle
-  bool IsAvailable = true;                ///< false while a character occupies or walks to the point
+  eng::Ref<eng::VirtualCamera> virtualCamera; ///< the camera that frames this point; none = keep the current one
+  bool ignoreFollowerCamera = false;          ///< walking here keeps the current camera
+  bool showDestinationSettings = true;        ///< authoring display only
+  bool showSpawnSettings = false;             ///< authoring display only
+  bool onStand = true;                        ///< a character here stands; false: it sits
+  bool wait = false;                          ///< a character walking here holds the others' next animations
+  std::vector<std::string> referenceIds;      ///< animation ids and camera point ids served here
+  std::string spawnID;                        ///< characters spawned under this id appear here
+  bool tweenSpawn = false;                    ///< a character spawned here scales in with the reveal particle
+  bool IsAvailable = true;                    ///< false while a character occupies or walks to the point
 
   bool OnStand() const { return onStand; }
   bool Wait() const { return wait; }
@@ -41,7 +42,7 @@ public:
   const std::string& SpawnID() const { return spawnID; }
   bool TweenSpawn() const { return tweenSpawn; }
   bool IgnoreFollowerCamera() const { return ignoreFollowerCamera; }
-  eng::Component* VirtualCamera() const { return virtualCamera.Get(); }
+  eng::VirtualCamera* VirtualCamera() const { return virtualCamera.Get(); }
   // The first child's transform (the seat), or the point's own without one.
   eng::Transform& RootTransfrom() const;
   bool Serves(const std::string& id) const;

@@ -64,9 +64,8 @@ void ActivateFollowerCamera() {
   if (auto* cameras = Pelno::FindService<CameraService>()) cameras->SetFollowerCamera();
 }
 
-void ActivatePointCamera(eng::Component* virtualCamera) {
-  if (auto* cameras = Pelno::FindService<CameraService>())
-    cameras->SetVirtualCamera(dynamic_cast<eng::VirtualCamera*>(virtualCamera), true);
+void ActivatePointCamera(eng::VirtualCamera* virtualCamera) {
+  if (auto* cameras = Pelno::FindService<CameraService>()) cameras->SetVirtualCamera(virtualCamera, true);
 }
 
 void AimCurrentCamera(eng::Transform* target) {

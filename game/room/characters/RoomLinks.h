@@ -2,14 +2,15 @@
 // What characters ask of the rest of the room: the props, interactables and
 // particles bound to animation keys and the cameras that follow the
 // streamer. One place, so the character code reads the same whichever
-// service answers.
+// service answers; a room without the service (a test room, a mini-game
+// level) leaves the request without effect.
 #include <string>
 
 namespace eng {
 class CharacterFigure;
-class Component;
 class SceneObject;
 class Transform;
+class VirtualCamera;
 } // namespace eng
 
 namespace game::roomlinks {
@@ -29,7 +30,7 @@ void PlayRevealParticle(eng::Transform& parent, const eng::CharacterFigure* shap
 void SetFollowerCameraTargets(eng::Transform* follow, eng::Transform* lookAt);
 void ActivateFollowerCamera();
 // Makes a point's virtual camera live (targets cleared); none keeps the current one.
-void ActivatePointCamera(eng::Component* virtualCamera);
+void ActivatePointCamera(eng::VirtualCamera* virtualCamera);
 // The live camera looks at `target` with no follow target.
 void AimCurrentCamera(eng::Transform* target);
 

@@ -13,6 +13,7 @@
 #include "engine/core/Loader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/room/characters/CharacterService.h"
 #include "game/story/DialogEvent.h"
 #include "game/story/DialogPopupLogic.h"
 
@@ -347,10 +348,13 @@ protected:
   ShippedStory() : StoryFixture(STREAMER_SOURCE_DIR "/content") {}
 
   // The shipped stories also act on the room (its computer, the streamer's
-  // hair) and pay coins: the room scene and the economy come up as well.
+  // hair) and pay coins: the room scene, its characters and the economy
+  // come up as well.
   void StartRoom() {
     ASSERT_TRUE(engine.scenes().LoadBuildList());
+    Make("Characters")->AddComponent<game::CharacterService>();
     engine.scenes().LoadScene("scenes/Meta.json");
+    engine.scenes().LoadScene("scenes/Character.json");
     RunFrames(2);
     eng::Instantiate(*engine.assets().LoadTemplate("economy/Economy.json"), Make("Economy"));
   }
