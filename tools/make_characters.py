@@ -437,8 +437,10 @@ STREAMER_APPEARANCE = [
                    "scale": [0.035, 0.09, 0.05],
                    "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "room/clothes/HairClip.json"}]}]},
     {"name": "Dress", "components": [
-        {"type": "Collider", "shape": "Capsule", "isTrigger": True, "center": [0, 0.8, 0], "radius": 0.3,
-         "height": 1.6},
+        # Waist to shoulders only: clear of the floor and the desk, so the
+        # trigger touches nothing but what the streamer walks into.
+        {"type": "Collider", "shape": "Capsule", "isTrigger": True, "center": [0, 0.95, 0], "radius": 0.25,
+         "height": 1.0},
         {"type": "DressController", "clotheData": "room/clothes/Clothes.json"}]},
 ]
 
