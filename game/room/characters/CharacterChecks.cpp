@@ -54,7 +54,9 @@ std::string CheckAnimation(const StoryData& story, CharacterType type, const std
       (id == animation ? "" : " (from '" + animation + "')") + ", and no room point serves it";
 }
 
-std::string CheckSpawnID(const std::string& spawnID) { return RoomVocabulary::Shipped().Unknown(RoomIdKind::SpawnId, spawnID); }
+std::string CheckSpawnID(const std::string& spawnID) {
+  return RoomVocabulary::Shipped().Unknown(RoomIdKind::SpawnId, spawnID);
+}
 
 std::string CheckBone(const StoryData& story, CharacterType type, const std::string& boneID) {
   const auto definitions = DefinitionsOf(story, type);
