@@ -13,18 +13,14 @@
 namespace game {
 namespace {
 
+// A bone that cannot be found (no such character or bone) still shows the
+// mark, with a warning: the story goes on rather than stalling.
 eng::Task StartCensor(CommandContext ctx, std::string boneID, int characterIndex) {
-  auto* characters = Pelno::GetService<CharacterService>();
-  auto* popups = Pelno::GetService<PopupService>();
-  if (!characters || !popups) {
-    ctx.Fail("there is no character or pop-up service");
-    co_return;
-  }
-  characters->StartCensor(boneID, static_cast<CharacterType>(characterIndex));
-  if (!characters->CensorObject())
-    eng::Log::Warning("Story '" + ctx.storyId + "' event '" + ctx.eventId + "': no bone '" + boneID +
-                      "' to censor; the mark shows where it was last put");
-  popups->Show<CensorPopup>();
+  auto* characters = Pelno::FindService<CharacterService>();
+  if (characters) characters->StartCensor(boneID, static_cast<CharacterType>(characterIndex));
+  if (!characters || !characters->CensorObject())
+    eng::Log::Warning("Story '" + ctx.storyId + "' event '" + ctx.eventId + "': no bone '" + boneID + "' to censor");
+  if (auto* popups = Pelno::FindService<PopupService>()) popups->Show<CensorPopup>();
   co_await eng::NextFrame();
 }
 

@@ -26,7 +26,7 @@ CameraService* Cameras(const CommandContext& ctx) {
 // point (or one without a camera) keeps the current camera: the story goes
 // on, with a warning, rather than stalling on a missing shot.
 eng::VirtualCamera* PointCamera(const CommandContext& ctx, const std::string& pointID) {
-  auto* characters = Pelno::GetService<CharacterService>();
+  auto* characters = Pelno::FindService<CharacterService>();
   Point* point = characters ? characters->FindPointByID(pointID) : nullptr;
   auto* camera = point ? dynamic_cast<eng::VirtualCamera*>(point->VirtualCamera()) : nullptr;
   if (!camera)
@@ -42,7 +42,7 @@ eng::Task ZoomActiveCamera(CommandContext ctx, bool waitWhileWalking, float fovV
   if (!cameras) co_return;
   eng::Ref<eng::CameraBrain> brain(cameras->MainCameraBrain());
   while (brain && brain->IsBlending()) co_await eng::NextFrame();
-  if (auto* live = Pelno::GetService<CameraService>())
+  if (auto* live = Pelno::FindService<CameraService>())
     live->ZoomActiveCamera(fovValue, speed, repeatCount, startZoomIn);
   co_await eng::Delay(10);
 }
@@ -60,7 +60,7 @@ eng::Task SetPointCameraSettings(CommandContext ctx, std::string pointID, float 
                                  std::string boneID) {
   co_await eng::Delay(CommandContext::DelayMs(preDelay));
   CameraService* cameras = Cameras(ctx);
-  auto* characters = Pelno::GetService<CharacterService>();
+  auto* characters = Pelno::FindService<CharacterService>();
   BaseCharacterHandler* character =
       characters ? characters->GetCharacterByCharacterType(static_cast<CharacterType>(characterIndex)) : nullptr;
   eng::SceneObject* target = nullptr;
