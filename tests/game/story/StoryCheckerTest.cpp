@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/story/StoryChecker.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +22,11 @@ class StoryCheckerTest : public ::testing::Test {
 protected:
   StoryCheckerTest() {
     eng::Log::SetConsoleEnabled(false);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / (std::string("streamer_lint_") + info->name());
-    fs::remove_all(dir);
+    dir = testing_support::FreshTestFolder("streamer_lint_") / "content";
     fs::copy(fs::path(STREAMER_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
     config.contentRoot = dir.string();
   }
-  ~StoryCheckerTest() override { fs::remove_all(dir); }
+  ~StoryCheckerTest() override { fs::remove_all(dir.parent_path()); }
 
   std::string Read(const std::string& rel) const {
     std::ifstream in(dir / rel);
