@@ -42,7 +42,7 @@ private:
   std::string userTitle = "Baby Influencer";
   SAVED_AS("Pelno.DataService.UserDetails.UserTitle", userTitle);
   int followerCount = 0;
-  SAVED_AS("Pelno.DataService.UserDetails.FollowerCount", followerCount);
+  SAVED_COUNT("Pelno.DataService.UserDetails.FollowerCount", followerCount);
 };
 
 } // namespace game

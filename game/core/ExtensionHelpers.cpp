@@ -121,4 +121,17 @@ std::string ExtensionHelpers::ToLower(std::string_view text) {
 
 std::string ExtensionHelpers::NormalizeId(std::string_view id) { return ToLower(EscapeURL(RemoveAllWhiteSpaces(id))); }
 
+int ExtensionHelpers::AddSaturated(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT_MAX : INT_MIN;
+}
+
+int ExtensionHelpers::ClampToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(value);
+}
+
 } // namespace game

@@ -48,6 +48,12 @@ public:
   template <class T, class Pred> static T GetRandom(const std::vector<T>& list, Pred predicate);
   // In place: for m from the count down to 2, swap [Range(0, m)] and [m - 1].
   template <class T> static void Shuffle(std::vector<T>& list);
+
+  // Counters stop at the ends of int instead of wrapping round (a save file
+  // may start them anywhere).
+  static int AddSaturated(int a, int b);
+  // The nearest int; NaN gives 0.
+  static int ClampToInt(double value);
 };
 
 template <class T> T ExtensionHelpers::GetRandom(const std::vector<T>& list) {

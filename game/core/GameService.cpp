@@ -1,6 +1,7 @@
 #include "game/core/GameService.h"
 
 #include "game/core/DataService.h"
+#include "game/core/ExtensionHelpers.h"
 #include "game/core/ILevelService.h"
 #include "game/core/SaveService.h"
 #include "game/publisher/PelnoFramework.h"
@@ -46,7 +47,7 @@ ILevelService* GameService::StoryLevelService(const char* operation) const {
 void GameService::StartGame() {
   ILevelService* levels = StoryLevelService("StartGame");
   if (!levels) return;
-  ++gamesStarted;
+  gamesStarted = ExtensionHelpers::AddSaturated(gamesStarted, 1);
   PelnoFramework::OnGameStarted(levels->CurrentStoryIndex(), levels->CurrentStoryID(), "");
   if (auto* data = Pelno::GetService<DataService>()) data->SetIsNewUser(false);
   SetCurrentGameState(GameState::Playing);
@@ -57,7 +58,7 @@ void GameService::WinGame() {
   if (!levels) return;
   PelnoFramework::OnGamePlayed(levels->CurrentStoryIndex(), levels->CurrentStoryID(), true, "", true);
   levels->AdvanceStoryIndex();
-  ++gamesWon;
+  gamesWon = ExtensionHelpers::AddSaturated(gamesWon, 1);
   SetCurrentGameState(GameState::Won);
 }
 
@@ -65,7 +66,7 @@ void GameService::FailGame() {
   ILevelService* levels = StoryLevelService("FailGame");
   if (!levels) return;
   PelnoFramework::OnGamePlayed(levels->CurrentStoryIndex(), levels->CurrentStoryID(), false, "", true);
-  ++gamesFailed;
+  gamesFailed = ExtensionHelpers::AddSaturated(gamesFailed, 1);
   SetCurrentGameState(GameState::Failed);
 }
 
@@ -79,7 +80,7 @@ void GameService::SkipGame() {
   if (currentGameState != GameState::Playing) PelnoFramework::OnGameStarted(index, id, "");
   PelnoFramework::OnGamePlayed(index, id, false, "skipped", true);
   levels->AdvanceStoryIndex();
-  ++gamesSkipped;
+  gamesSkipped = ExtensionHelpers::AddSaturated(gamesSkipped, 1);
   SetCurrentGameState(GameState::Skipped);
 }
 

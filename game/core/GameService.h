@@ -64,13 +64,13 @@ private:
   int chosenCharacter = 0;
   SAVED_AS("Pelno.GameService.ChosenCharacter", chosenCharacter);
   int gamesStarted = 0;
-  SAVED_AS("Pelno.GameService.GamesStarted", gamesStarted);
+  SAVED_COUNT("Pelno.GameService.GamesStarted", gamesStarted);
   int gamesWon = 0;
-  SAVED_AS("Pelno.GameService.GamesWon", gamesWon);
+  SAVED_COUNT("Pelno.GameService.GamesWon", gamesWon);
   int gamesFailed = 0;
-  SAVED_AS("Pelno.GameService.GamesFailed", gamesFailed);
+  SAVED_COUNT("Pelno.GameService.GamesFailed", gamesFailed);
   int gamesSkipped = 0;
-  SAVED_AS("Pelno.GameService.GamesSkipped", gamesSkipped);
+  SAVED_COUNT("Pelno.GameService.GamesSkipped", gamesSkipped);
 };
 
 } // namespace game

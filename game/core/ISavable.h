@@ -13,6 +13,11 @@
 // type does not compile. Only instance fields can be declared (the macro
 // needs `this`), never static ones. Savable objects are not copyable: the
 // list points into the object itself.
+//
+// A count or an index that can never be negative is declared with
+// SAVED_COUNT instead: a value read from a damaged or edited save file is
+// brought into 0..INT_MAX, so no later arithmetic starts from nonsense.
+#include <climits>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -26,6 +31,8 @@ using SavedFieldRef = std::variant<bool*, int*, float*, double*, std::string*>;
 struct SavedField {
   std::string key;
   SavedFieldRef field;
+  int minInt = INT_MIN; ///< an int read from the table is brought into [minInt, maxInt]
+  int maxInt = INT_MAX;
 };
 
 // The empty member SAVED_AS leaves behind.
@@ -47,9 +54,9 @@ public:
   const std::vector<SavedField>& SavedFields() const { return savedFields_; }
 
 protected:
-  template <class F> SavedAsTag RegisterSavedField(const char* key, F& field) {
+  template <class F> SavedAsTag RegisterSavedField(const char* key, F& field, int minInt = INT_MIN) {
     static_assert(kIsSavableField<F>, "a saved field is bool, int, float, double or std::string");
-    savedFields_.push_back({key, SavedFieldRef(&field)});
+    savedFields_.push_back({key, SavedFieldRef(&field), minInt, INT_MAX});
     return {};
   }
 
@@ -62,3 +69,8 @@ private:
 #define SAVED_AS(key, field)                                             \
   static_assert(sizeof(key) > 1, "a saved field needs a non-empty key"); \
   [[no_unique_address]] ::game::SavedAsTag savedAs_##field = this->RegisterSavedField(key, this->field)
+
+#define SAVED_COUNT(key, field)                                                   \
+  static_assert(sizeof(key) > 1, "a saved field needs a non-empty key");          \
+  static_assert(std::is_same_v<decltype(field), int>, "a saved count is an int"); \
+  [[no_unique_address]] ::game::SavedAsTag savedAs_##field = this->RegisterSavedField(key, this->field, 0)

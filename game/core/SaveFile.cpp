@@ -1,6 +1,7 @@
 #include "game/core/SaveFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -63,7 +64,41 @@ void KeepBackup(const std::string& path) {
   if (auto bytes = SaveFile::ReadAll(path, error)) SaveFile::WriteReplacing(backup, *bytes, false, error);
 }
 
+// `base`, or `base` + ".2" ... ".9" when taken; the last one is reused.
+std::string FreeName(const std::string& base) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(base, ec))) return base;
+  for (int n = 2; n < 9; ++n) {
+    std::string name = base + "." + std::to_string(n);
+    if (!fs::exists(fs::symlink_status(name, ec))) return name;
+  }
+  return base + ".9";
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(fs::symlink_status(path, ec));
+}
+
 } // namespace
+
+std::optional<std::string> SaveFile::KeepAside(const std::string& path, std::string& error) {
+  const std::string aside = FreeName(UnreadablePath(path));
+  if (::rename(path.c_str(), aside.c_str()) != 0) return error = Why("move aside", path), std::nullopt;
+  SyncFolder(fs::path(path).parent_path().string());
+  return aside;
+}
+
+std::string SaveFile::MoveStrayFolders(const std::string& path) {
+  std::string moved;
+  for (const std::string& p : {path, TempPath(path)}) {
+    if (!IsFolder(p)) continue;
+    const std::string aside = FreeName(p + ".stray");
+    if (::rename(p.c_str(), aside.c_str()) == 0)
+      moved += (moved.empty() ? "" : "; ") + p + " is a folder, moved aside to " + aside;
+  }
+  return moved;
+}
 
 bool SaveFile::Exists(const std::string& path) {
   std::error_code ec;
@@ -73,7 +108,15 @@ bool SaveFile::Exists(const std::string& path) {
 std::optional<std::vector<std::uint8_t>> SaveFile::ReadAll(const std::string& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return error = Why("open", path), std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > kMaxBytes) {
+    error = S_ISREG(info.st_mode) ? path + " is larger than " + std::to_string(kMaxBytes) + " bytes"
+                                  : path + " is not a file";
+    ::close(fd);
+    return std::nullopt;
+  }
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   std::uint8_t buffer[16384];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -1,5 +1,6 @@
 #include "game/core/SaveService.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -37,15 +38,23 @@ SaveValue ValueOf(const SavedFieldRef& field) {
   return std::visit([](auto* p) { return SaveValue(*p); }, field);
 }
 
-bool Assign(const SavedFieldRef& field, const SaveValue& value) {
+bool Assign(const SavedField& saved, const SaveValue& value) {
   return std::visit(
       [&](auto* p) {
         using F = std::remove_pointer_t<decltype(p)>;
         const F* stored = std::get_if<F>(&value);
-        if (stored) *p = *stored;
-        return stored != nullptr;
+        if (!stored) return false;
+        *p = *stored;
+        if constexpr (std::is_same_v<F, int>) {
+          if (*p < saved.minInt || *p > saved.maxInt) {
+            *p = std::clamp(*p, saved.minInt, saved.maxInt);
+            eng::Log::Warning("Save data out of range: '" + saved.key + "' holds " + std::to_string(*stored) + "; " +
+                              std::to_string(*p) + " is used.");
+          }
+        }
+        return true;
       },
-      field);
+      saved.field);
 }
 
 } // namespace
@@ -86,14 +95,32 @@ void SaveService::Set(std::string_view key, const char* value) {
 
 // ---- Object transfer ----
 
-std::vector<SaveService::Savable>& SaveService::Savables() { return ProcessState<std::vector<Savable>>(); }
+SaveService::SavableList& SaveService::Savables() { return ProcessState<SavableList>(); }
 
 void SaveService::Remember(ISavable* savable) {
-  auto& list = Savables();
-  for (const Savable& s : list)
-    if (s.Alive() == savable) return;
+  SavableList& list = Savables();
+  if (auto it = list.positions.find(savable); it != list.positions.end()) {
+    if (list.order[it->second].Alive() == savable) return;
+    list.order[it->second].object = nullptr; // a destroyed object whose address was reused
+  }
+  if (list.order.size() >= 2 * list.keptAtLastForget + 64) Forget(list);
   const auto* object = dynamic_cast<const eng::Object*>(savable);
-  list.push_back({savable, object ? object->Life() : nullptr});
+  list.positions[savable] = list.order.size();
+  list.order.push_back({savable, object ? object->Life() : nullptr});
+}
+
+// Drops destroyed objects: their last values went into the table when they
+// were destroyed, and a long session must not keep every one it ever had.
+void SaveService::Forget(SavableList& list) {
+  std::erase_if(list.order, [](const Savable& s) { return !s.Alive(); });
+  list.positions.clear();
+  for (std::size_t i = 0; i < list.order.size(); ++i) list.positions[list.order[i].object] = i;
+  list.keptAtLastForget = list.order.size();
+}
+
+std::size_t SaveService::SavableCount() {
+  Forget(Savables());
+  return Savables().order.size();
 }
 
 void SaveService::SaveDefaultsOf(ISavable* source, std::string_view typeName) {
@@ -123,7 +150,7 @@ void SaveService::LoadInto(ISavable* target, std::string_view typeName) {
   }
   for (const SavedField& f : target->SavedFields()) {
     auto it = saveData.find(f.key);
-    if (it == saveData.end() || Assign(f.field, it->second)) continue;
+    if (it == saveData.end() || Assign(f, it->second)) continue;
     eng::Log::Error("Save data type mismatch: '" + f.key + "' holds a " + SaveValueTypeName(it->second) + ", not a " +
                     SaveValueTypeName(ValueOf(f.field)) + ".");
   }
@@ -138,16 +165,16 @@ void SaveService::SaveFrom(ISavable* source, std::string_view typeName) {
   for (const SavedField& f : source->SavedFields()) SetValue(f.key, ValueOf(f.field));
 }
 
-// Destroyed objects stay listed but are skipped: their last values went into
-// the table when they were destroyed.
 void SaveService::LoadAll() {
-  for (std::size_t i = 0; i < Savables().size(); ++i)
-    if (ISavable* s = Savables()[i].Alive()) LoadInto(s, "ISavable");
+  Forget(Savables());
+  for (std::size_t i = 0; i < Savables().order.size(); ++i)
+    if (ISavable* s = Savables().order[i].Alive()) LoadInto(s, "ISavable");
 }
 
 void SaveService::SaveAll() {
-  for (std::size_t i = 0; i < Savables().size(); ++i)
-    if (ISavable* s = Savables()[i].Alive()) SaveFrom(s, "ISavable");
+  Forget(Savables());
+  for (std::size_t i = 0; i < Savables().order.size(); ++i)
+    if (ISavable* s = Savables().order[i].Alive()) SaveFrom(s, "ISavable");
 }
 
 // ---- File ----
@@ -187,8 +214,9 @@ void SaveService::DeleteSave() {
 }
 
 // Reads one file into the table; a file in the other format is read too, so
-// changing the setting does not throw progress away.
-bool SaveService::ReadFile(const std::string& path, bool isBackup) {
+// changing the setting does not throw progress away. Entries that do not
+// load are logged and keep their defaults.
+SaveService::FileRead SaveService::ReadFile(const std::string& path, bool isBackup) {
   std::string error;
   auto bytes = SaveFile::ReadAll(path, error);
   if (bytes) {
@@ -202,12 +230,18 @@ bool SaveService::ReadFile(const std::string& path, bool isBackup) {
       saveData = std::move(decoded.table);
       eng::Log::Info(isBackup ? "Reading save data from backup " + path
                               : std::string("Reading save data from disk..."));
-      return true;
+      for (const std::string& why : decoded.skipped)
+        eng::Log::Error("Reading error: " + path + ": " + why + "; its default is used");
+      if (decoded.skippedCount > decoded.skipped.size())
+        eng::Log::Error("Reading error: " + path + ": " +
+                        std::to_string(decoded.skippedCount - decoded.skipped.size()) +
+                        " more entries were skipped; their defaults are used");
+      return decoded.whole() ? FileRead::Whole : FileRead::Partly;
     }
     error = path + ": " + decoded.error;
   }
   eng::Log::Error("Reading error: " + error);
-  return false;
+  return FileRead::Unreadable;
 }
 
 void SaveService::Read() {
@@ -215,22 +249,51 @@ void SaveService::Read() {
   hasTable_ = true;
   const std::string path = SavePath();
   const std::string backup = SaveFile::BackupPath(path);
-  const bool hasPrimary = SaveFile::Exists(path);
-  primaryIsGood_ = hasPrimary && ReadFile(path, false);
-  if (primaryIsGood_) return;
+  const FileRead primary = SaveFile::Exists(path) ? ReadFile(path, false) : FileRead::Missing;
+  primaryIsGood_ = primary == FileRead::Whole;
+  if (primary == FileRead::Partly) KeepAsideBeforeWriting(path);
+  if (primary == FileRead::Whole || primary == FileRead::Partly) return;
+  if (primary == FileRead::Unreadable) KeepAsideBeforeWriting(path);
   // A crash can leave only the backup; a damaged file leaves the backup as
   // the last good copy. Either way it beats starting over.
-  if (SaveFile::Exists(backup) && !ReadFile(backup, true)) saveData = SaveTable{};
+  if (!SaveFile::Exists(backup)) return;
+  const FileRead second = ReadFile(backup, true);
+  if (second == FileRead::Unreadable) {
+    saveData = SaveTable{};
+    KeepAsideBeforeWriting(backup);
+  }
+}
+
+void SaveService::KeepAsideBeforeWriting(const std::string& path) {
+  if (std::find(keepAside_.begin(), keepAside_.end(), path) == keepAside_.end()) keepAside_.push_back(path);
+}
+
+// A file the game could not read whole may still hold the player's progress
+// for someone to recover: it is never written over, it is moved aside.
+bool SaveService::KeepUnreadFilesAside(std::string& error) {
+  while (!keepAside_.empty()) {
+    const std::string path = keepAside_.back();
+    if (SaveFile::Exists(path)) {
+      const auto aside = SaveFile::KeepAside(path, error);
+      if (!aside) return false;
+      eng::Log::Warning("Kept the save file that could not be read as " + *aside);
+    }
+    keepAside_.pop_back();
+  }
+  return true;
 }
 
 void SaveService::Write() {
   if (!hasTable_) Read(); // never replace the file with a table that was not read
+  const std::string path = SavePath();
+  if (const std::string moved = SaveFile::MoveStrayFolders(path); !moved.empty())
+    eng::Log::Error("Writing error: " + moved);
   std::string error;
-  bool ok = false;
+  bool ok = KeepUnreadFilesAside(error);
   try {
-    const auto bytes = EncodeSaveTable(saveData, ConfiguredFormat());
-    ok = SaveFile::WriteReplacing(SavePath(), bytes, primaryIsGood_, error);
+    if (ok) ok = SaveFile::WriteReplacing(path, EncodeSaveTable(saveData, ConfiguredFormat()), primaryIsGood_, error);
   } catch (const std::exception& e) {
+    ok = false;
     error = e.what();
   }
   lastWriteFailed_ = !ok;

@@ -17,13 +17,22 @@
 //   temporary file renamed over the old one, and the previous good file is
 //   kept as Save.dat.bak.
 // - An unreadable Save.dat logs "Reading error: ..." and the backup is read
-//   instead; only when both fail does the game start from defaults.
+//   instead; only when both fail does the game start from defaults. No file
+//   is too big or too deep to be refused safely.
+// - One entry that does not load (a number too big for an int, a wrong
+//   type) is logged and keeps its field's default; the other entries load.
+// - A file that could not be read whole is never written over: before the
+//   first write it is moved aside as "Save.dat.unreadable" (the backup as
+//   "Save.dat.bak.unreadable").
+// - A folder standing where Save.dat or Save.dat.tmp must go is moved aside
+//   once ("Save.dat.stray"), with one error, and saving goes on.
 // - A file written in the other format is still read.
 // - When a write fails, the newer table in memory is kept on return from the
 //   background instead of being replaced by the older file.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -70,8 +79,12 @@ public:
   template <class T> void Save(T* source) { SaveFrom(source, TypeNameOf<T>()); }
   using BaseService<SaveService>::Load;
   using BaseService<SaveService>::Save;
+  // Load / Save for every live savable object, in the order first seen.
   void LoadAll();
   void SaveAll();
+  // Live savable objects known; destroyed ones are dropped, so the list and
+  // its lookups stay as small as what is alive however long the game runs.
+  static std::size_t SavableCount();
   // The same, with the type name used in the null-object log lines.
   void SaveDefaultsOf(ISavable* source, std::string_view typeName);
   void LoadInto(ISavable* target, std::string_view typeName);
@@ -108,17 +121,27 @@ private:
     std::shared_ptr<eng::LifeToken> life; // null for a savable that is no engine object
     ISavable* Alive() const { return !life || life->alive ? object : nullptr; }
   };
-  static std::vector<Savable>& Savables();
+  struct SavableList {
+    std::vector<Savable> order;                           // first seen first
+    std::unordered_map<ISavable*, std::size_t> positions; // where each is in `order`
+    std::size_t keptAtLastForget = 0;
+  };
+  enum class FileRead { Missing, Whole, Partly, Unreadable };
+  static SavableList& Savables();
   static void Remember(ISavable* savable);
+  static void Forget(SavableList& list);
   void SetValue(std::string_view key, SaveValue value);
   bool NeedsTable() const { return !hasTable_ || saveData.empty(); }
-  bool ReadFile(const std::string& path, bool isBackup);
+  FileRead ReadFile(const std::string& path, bool isBackup);
+  void KeepAsideBeforeWriting(const std::string& path);
+  bool KeepUnreadFilesAside(std::string& error);
   void OnGameStateChanged();
 
   SaveTable saveData;
   bool hasTable_ = false;      // Read() has run once
   bool primaryIsGood_ = false; // Save.dat was read or written whole, so it may become the backup
   bool lastWriteFailed_ = false;
+  std::vector<std::string> keepAside_; // files read in part or not at all, moved aside before the next write
   eng::Ref<GameService> watched_;
   eng::ScopedConnection gameStateConnection_;
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace game {
 namespace {
@@ -65,112 +66,202 @@ bool IsValidUtf8(const std::string& s) {
   return true;
 }
 
+// Walks the CBOR item headers without recursion, so nesting is measured
+// before the parser (which recurses into nested items and into the chunks
+// of an indefinite-length text) ever sees the bytes.
+bool CborNestingWithin(std::span<const std::uint8_t> bytes, int maxDepth, std::string& error) {
+  struct Open {
+    std::uint64_t left; // items still to come; UINT64_MAX until a break
+    int chunksOf;       // -1, or the major type an indefinite text or bytes is made of
+  };
+  std::vector<Open> open;
+  std::size_t at = 0;
+  auto fail = [&](const char* why) {
+    error = std::string("the save file ") + why + " (at byte " + std::to_string(at) + ")";
+    return false;
+  };
+  for (;;) {
+    if (at >= bytes.size()) return fail("ends in the middle of a value");
+    const std::uint8_t head = bytes[at++];
+    const int major = head >> 5, info = head & 0x1f;
+    if (head == 0xff) { // break: closes the innermost indefinite item
+      if (open.empty() || open.back().left != UINT64_MAX) return fail("holds a stray break");
+      open.pop_back();
+    } else {
+      if (!open.empty() && open.back().chunksOf >= 0 && (major != open.back().chunksOf || info == 31))
+        return fail("holds an indefinite text whose chunks are not plain texts");
+      std::uint64_t argument = static_cast<std::uint64_t>(info);
+      if (info >= 24 && info <= 27) {
+        const std::size_t width = std::size_t{1} << (info - 24);
+        if (bytes.size() - at < width) return fail("ends in the middle of a value");
+        argument = 0;
+        for (std::size_t i = 0; i < width; ++i) argument = (argument << 8) | bytes[at++];
+      } else if (info >= 28 && info <= 30) {
+        return fail("holds a malformed value");
+      }
+      const bool indefinite = info == 31;
+      if (indefinite && (major < 2 || major > 5)) return fail("holds a malformed value");
+      if ((major == 2 || major == 3) && !indefinite) {
+        if (bytes.size() - at < argument) return fail("ends in the middle of a value");
+        at += static_cast<std::size_t>(argument);
+      }
+      const bool opens = indefinite || major == 4 || major == 5 || major == 6;
+      std::uint64_t items = major == 5 ? (argument > UINT64_MAX / 2 ? UINT64_MAX - 1 : argument * 2)
+          : major == 6                 ? 1
+                                       : argument;
+      if (opens && !(items == 0 && !indefinite)) {
+        if (static_cast<int>(open.size()) >= maxDepth) return fail("nests values too deeply");
+        open.push_back({indefinite ? UINT64_MAX : items, indefinite && major <= 3 ? major : -1});
+        continue;
+      }
+    }
+    // One item is complete: count it against the items still open.
+    while (!open.empty() && open.back().left != UINT64_MAX && --open.back().left == 0) open.pop_back();
+    if (open.empty()) return true;
+  }
+}
+
+// A key or value as a log line may quote it: valid UTF-8, at most a few
+// dozen characters.
+std::string Excerpt(const std::string& text) {
+  constexpr std::size_t kMax = 48;
+  std::string out;
+  for (unsigned char c : text.substr(0, kMax)) out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+  return text.size() > kMax ? out + "..." : out;
+}
+
 // Builds the table straight from the parser's events, so a crafted file can
 // neither nest deeply nor make the reader allocate for sizes it announces.
+// A fault inside one entry skips that entry and reading goes on; a fault of
+// the table itself (not an object, cut short, too deep) refuses the file.
 class TableReader final : public nlohmann::json_sax<Json> {
 public:
   SaveDecodeResult result;
 
-  bool null() override { return Ready() && Mismatch("null"); }
+  bool null() override {
+    return Value([&] { return Mismatch("null"); });
+  }
   bool boolean(bool v) override {
-    if (!Ready()) return false;
-    return type_ == kBool ? Store(v) : Mismatch("true or false");
+    return Value([&] { return type_ == kBool ? Store(v) : Mismatch("true or false"); });
   }
-  bool number_integer(number_integer_t v) override { return Integer(static_cast<long double>(v)); }
-  bool number_unsigned(number_unsigned_t v) override { return Integer(static_cast<long double>(v)); }
-  bool number_float(number_float_t v, const string_t&) override { return Ready() && Real(v); }
+  bool number_integer(number_integer_t v) override {
+    return Value([&] { return Integer(v); });
+  }
+  bool number_unsigned(number_unsigned_t v) override {
+    return Value([&] { return Integer(v); });
+  }
+  bool number_float(number_float_t v, const string_t&) override {
+    return Value([&] { return Real(v); });
+  }
   bool string(string_t& v) override {
-    if (!IsValidUtf8(v)) return Fail("holds text that is not valid UTF-8");
-    if (!Ready()) return false;
-    double special;
-    if ((type_ == kFloat || type_ == kDouble) && ParseSpecial(v, special)) return Real(special);
-    return type_ == kText ? Store(std::move(v)) : Mismatch("text");
+    return Value([&] {
+      if (!IsValidUtf8(v)) return SkipEntry("holds text that is not valid UTF-8");
+      double special;
+      if ((type_ == kFloat || type_ == kDouble) && ParseSpecial(v, special)) return Real(special);
+      return type_ == kText ? Store(std::move(v)) : Mismatch("text");
+    });
   }
-  bool binary(binary_t&) override { return Ready() && Mismatch("binary data"); }
+  bool binary(binary_t&) override {
+    return Value([&] { return Mismatch("binary data"); });
+  }
 
-  bool start_object(std::size_t) override {
-    if (depth_ == 0) return ++depth_, true;
-    if (depth_ == 1 && haveKey_) {
-      depth_ = 2;
-      type_ = -1;
-      haveValue_ = false;
-      return true;
-    }
-    return Fail("nests objects too deeply");
-  }
+  bool start_object(std::size_t) override { return Open(true); }
+  bool start_array(std::size_t) override { return Open(false); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
   bool key(string_t& k) override {
-    if (!IsValidUtf8(k)) return Fail("has a key that is not valid UTF-8");
-    if (depth_ == 1) {
-      if (result.table.count(k)) return Error("entry '" + k + "' appears twice");
-      key_ = std::move(k);
-      haveKey_ = true;
+    if (depth_ == 1) { // a new entry
+      key_ = IsValidUtf8(k) ? k : Excerpt(k);
+      skipping_ = stored_ = false;
+      type_ = -1;
+      if (!IsValidUtf8(k)) SkipEntry("has a key that is not valid UTF-8");
+      else if (result.table.count(k)) SkipEntry("appears twice; the first one is kept");
       return true;
     }
-    if (type_ >= 0) return Fail("names more than one type");
+    if (skipping_ || depth_ != 2) return true;
+    if (type_ >= 0) return SkipEntry("names more than one type");
     type_ = TypeIndexOf(k);
-    if (type_ < 0) return Fail("names an unknown type '" + k + "'");
+    if (type_ < 0) return SkipEntry("names an unknown type '" + Excerpt(k) + "'");
     return true;
   }
-  bool end_object() override {
-    if (depth_ == 2) {
-      if (!haveValue_) return Fail("has no value");
-      depth_ = 1;
-      haveKey_ = false;
-      return true;
-    }
-    depth_ = 0;
-    return true;
-  }
-  bool start_array(std::size_t) override { return Fail("holds a list"); }
-  bool end_array() override { return Fail("holds a list"); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    return Error(e.what());
+    return Refuse(e.what());
   }
 
 private:
   enum { kBool, kInt, kFloat, kDouble, kText };
 
-  bool Error(std::string message) {
+  bool Refuse(std::string message) {
     if (result.error.empty()) result.error = std::move(message);
     return false;
   }
-  // A problem at the parser's current place, named for the reader of the log.
-  bool Fail(const std::string& what) {
-    if (depth_ == 0) return Error("the save table is not an object");
-    if (depth_ == 1 && !haveKey_) return Error("the save table " + what);
-    return Error("entry '" + key_ + "' " + what);
-  }
-  // A scalar is welcome only as the one value of a typed entry.
-  bool Ready() {
-    if (depth_ == 2 && type_ >= 0 && !haveValue_) return true;
-    if (depth_ == 2) return Fail(type_ < 0 ? "has a value before its type" : "has more than one value");
-    return Fail(depth_ == 1 && haveKey_ ? "is not a typed value" : "is not a save table");
-  }
-  bool Mismatch(const char* got) { return Fail(std::string("is a ") + kTypeNames[type_] + " but holds " + got); }
-  bool Store(SaveValue value) {
-    result.table.emplace(key_, std::move(value));
-    haveValue_ = true;
+  // Drops the current entry (its default applies) and reads on past it.
+  bool SkipEntry(const std::string& what) {
+    if (stored_) result.table.erase(key_);
+    stored_ = false;
+    skipping_ = true;
+    if (result.skipped.size() < SaveDecodeResult::kSkippedShown)
+      result.skipped.push_back("entry '" + Excerpt(key_) + "' " + what);
+    ++result.skippedCount;
     return true;
   }
-  bool Integer(long double v) {
-    if (!Ready()) return false;
+  bool Open(bool object) {
+    if (depth_ == 0 && !object) return Refuse("the save table is not an object");
+    if (++depth_ > SaveDecodeResult::kMaxDepth) return Refuse("the save table nests values too deeply");
+    if (skipping_ || depth_ == 1) return true;
+    if (depth_ == 2 && object) return true; // an entry: { "type": value }
+    if (depth_ == 2 || !object) return SkipEntry("holds a list");
+    return SkipEntry("nests objects too deeply");
+  }
+  bool Close() {
+    if (--depth_ != 1) return true;
+    if (skipping_) skipping_ = false;
+    else if (!stored_) SkipEntry("has no value");
+    return true;
+  }
+  // A scalar is welcome only as the one value of a typed entry.
+  template <class Convert> bool Value(Convert convert) {
+    if (depth_ == 0) return Refuse("the save table is not an object");
+    if (skipping_ || depth_ == 1) {
+      if (!skipping_) SkipEntry("is not a typed value");
+      skipping_ = depth_ != 1; // a scalar at the top is the whole entry
+      return true;
+    }
+    if (type_ < 0) return SkipEntry("has a value before its type");
+    if (stored_) return SkipEntry("has more than one value");
+    return convert();
+  }
+  bool Mismatch(const char* got) { return SkipEntry(std::string("is a ") + kTypeNames[type_] + " but holds " + got); }
+  bool Store(SaveValue value) {
+    result.table.emplace(key_, std::move(value));
+    stored_ = true;
+    return true;
+  }
+  template <class N> bool Integer(N v) {
     if (type_ != kInt) return Real(static_cast<double>(v));
-    if (v < INT_MIN || v > INT_MAX) return Fail("holds a number out of an int's range");
+    if (!std::in_range<int>(v)) return SkipEntry("holds a number out of an int's range");
     return Store(static_cast<int>(v));
   }
   bool Real(double v) {
     if (type_ == kDouble) return Store(v);
     if (type_ != kFloat) return Mismatch("a number");
-    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return Fail("holds a number out of a float's range");
+    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return SkipEntry("holds a number out of a float's range");
     return Store(static_cast<float>(v));
   }
 
-  int depth_ = 0; // 0 outside, 1 in the table, 2 in an entry
+  int depth_ = 0; // containers open: 1 in the table, 2 in an entry
   std::string key_;
-  bool haveKey_ = false;
-  int type_ = -1; // the entry's type, once named
-  bool haveValue_ = false;
+  int type_ = -1;         // the entry's type, once named
+  bool stored_ = false;   // the entry's value is in the table
+  bool skipping_ = false; // the entry is faulty: swallow it to its end
 };
+
+// A refusal never hands out part of a table.
+SaveDecodeResult Refused(std::string error) {
+  SaveDecodeResult result;
+  result.error = std::move(error);
+  return result;
+}
 
 } // namespace
 
@@ -198,6 +289,8 @@ std::vector<std::uint8_t> EncodeSaveTable(const SaveTable& table, SaveFormat for
 
 SaveDecodeResult DecodeSaveTable(std::span<const std::uint8_t> bytes, SaveFormat format) {
   TableReader reader;
+  if (format == SaveFormat::Binary && !CborNestingWithin(bytes, SaveDecodeResult::kMaxDepth, reader.result.error))
+    return Refused(std::move(reader.result.error));
   try {
     const auto input =
         format == SaveFormat::Binary ? nlohmann::json::input_format_t::cbor : nlohmann::json::input_format_t::json;
@@ -207,7 +300,7 @@ SaveDecodeResult DecodeSaveTable(std::span<const std::uint8_t> bytes, SaveFormat
   } catch (const std::exception& e) {
     reader.result.error = e.what();
   }
-  return {{}, reader.result.error};
+  return Refused(std::move(reader.result.error));
 }
 
 } // namespace game

@@ -15,6 +15,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Event.h"
 #include "game/core/BaseService.h"
+#include "game/core/ExtensionHelpers.h"
 #include "game/core/ILevelService.h"
 #include "game/levels/ILevel.h"
 #include "game/levels/ILevelController.h"
@@ -46,7 +47,7 @@ public:
   void SetCurrentStoryIndex(int index) { currentStoryIndex = index; }
   bool HasCurrentStory() const override { return static_cast<bool>(currentStory_); }
   std::string CurrentStoryID() const override { return currentStory_ ? currentStory_->StoryID() : std::string(); }
-  void AdvanceStoryIndex() override { ++currentStoryIndex; }
+  void AdvanceStoryIndex() override { currentStoryIndex = ExtensionHelpers::AddSaturated(currentStoryIndex, 1); }
 
   void Initialize() override;
   void DeInitialize() override;
@@ -81,11 +82,11 @@ private:
   bool setupChosen_ = false;
 
   int currentStoryIndex = 0;
-  SAVED_AS("Pelno.LevelService.CurrentStoryIndex", currentStoryIndex);
+  SAVED_COUNT("Pelno.LevelService.CurrentStoryIndex", currentStoryIndex);
   int previousStoryCount = 0;
-  SAVED_AS("Pelno.LevelService.PreviousStoryCount", previousStoryCount);
+  SAVED_COUNT("Pelno.LevelService.PreviousStoryCount", previousStoryCount);
   int storyIndexWhenUpdateStarted = 0;
-  SAVED_AS("Pelno.LevelService.StoryIndexWhenUpdateStarted", storyIndexWhenUpdateStarted);
+  SAVED_COUNT("Pelno.LevelService.StoryIndexWhenUpdateStarted", storyIndexWhenUpdateStarted);
   bool isUpdateInProgress = false;
   SAVED_AS("Pelno.LevelService.IsUpdateInProgress", isUpdateInProgress);
 

@@ -6,6 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/core/DataService.h"
+#include "game/core/ExtensionHelpers.h"
 #include "game/core/Pelno.h"
 #include "game/story/CommandTable.h"
 #include "game/story/ResultActionCall.h"
@@ -43,7 +44,8 @@ eng::Task SetWatcherPleasure(CommandContext ctx, float amount) {
 
 eng::Task AddFollower(CommandContext ctx, int amount) {
   eng::Log::Info("Follower Added " + std::to_string(amount));
-  if (auto* data = Pelno::GetService<DataService>()) data->SetFollowerCount(amount + data->FollowerCount());
+  if (auto* data = Pelno::GetService<DataService>())
+    data->SetFollowerCount(ExtensionHelpers::AddSaturated(amount, data->FollowerCount()));
   else ctx.Fail("there is no data service");
   co_return;
 }

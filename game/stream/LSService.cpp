@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "game/core/DataService.h"
+#include "game/core/ExtensionHelpers.h"
 #include "game/core/ILevelService.h"
 
 namespace game {
@@ -39,7 +40,7 @@ int LSService::FollowerReward(int base, float increment, bool exponential, int s
   const float i = static_cast<float>(storyIndex);
   const float reward =
       exponential ? std::pow(increment, i) * static_cast<float>(base) : increment * i + static_cast<float>(base);
-  return static_cast<int>(reward);
+  return ExtensionHelpers::ClampToInt(reward);
 }
 
 int LSService::GetFollowerCount() const {

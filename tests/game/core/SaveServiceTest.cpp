@@ -6,6 +6,7 @@
 
 #include "CoreTest.h"
 #include "game/core/DataService.h"
+#include "game/core/ExtensionHelpers.h"
 #include "game/core/GameService.h"
 #include "game/core/SaveFile.h"
 #include "game/core/SaveService.h"
@@ -302,4 +303,138 @@ TEST_F(SaveServiceTest, ARejectedSecondSaveServiceNeverWritesItsEmptyTable) {
   EXPECT_FALSE(second->IsRegistered());
   engine.SetApplicationPaused(true);
   EXPECT_EQ(FileTable(SavePath()).at("Pelno.Progress"), SaveValue(7));
+}
+
+// Files a hostile user or a broken disk may leave as Save.dat: each is
+// refused without harm and the good backup is read instead.
+TEST_F(SaveServiceTest, AHostileSaveFallsBackToTheBackupInEitherForm) {
+  const std::string cases[] = {
+      std::string(100000, '_'),                                              // indefinite CBOR bytes, nested
+      std::string(100000, '\x7f'),                                           // the same with texts
+      "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}", // deep JSON
+      std::string(100000, '{'),
+  };
+  for (const SaveFormat format : {SaveFormat::JSON, SaveFormat::Binary})
+    for (const std::string& damaged : cases) {
+      SCOPED_TRACE(damaged.substr(0, 8));
+      UseFormat(format);
+      WriteTable({{"Pelno.Probe.Count", 8}}, format, SavePath() + ".bak");
+      WriteText(SavePath(), damaged);
+      log.Clear();
+      SaveService fresh; // not an engine object: reads straight away
+      fresh.Read();
+      EXPECT_EQ(CountContaining("Reading error: " + SavePath() + ": "), 1);
+      EXPECT_EQ(fresh.Get("Pelno.Probe.Count", 0), 8);
+    }
+}
+
+TEST_F(SaveServiceTest, OneBadEntryKeepsItsDefaultAndTheRestLoads) {
+  WriteText(SavePath(),
+            R"({"Pelno.Probe.Count": {"int": 99999999999999999999}, "Pelno.Probe.Label": {"text": "mine"}})");
+  StartSave();
+  auto* probe = Add<ProbeService>();
+  EXPECT_EQ(probe->count, 3);
+  EXPECT_EQ(probe->label, "mine");
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error,
+                      "Reading error: " + SavePath() +
+                          ": entry 'Pelno.Probe.Count' is a int but holds a number; "
+                          "its default is used"));
+}
+
+// Starting over must never cost the player the file that could not be read.
+TEST_F(SaveServiceTest, AFileNotReadWholeIsKeptAsideBeforeTheFirstWrite) {
+  const std::string partly = R"({"Pelno.Probe.Count": {"int": 1e30}, "Pelno.Probe.Label": {"text": "mine"}})";
+  struct Case {
+    const char* name;
+    std::string save, backup; // "" for no file
+    std::vector<std::pair<std::string, std::string>> keptAside;
+  };
+  const Case cases[] = {
+      {"unreadable, no backup", "garbage", "", {{"Save.dat.unreadable", "garbage"}}},
+      {"both unreadable",
+       "garbage",
+       "\xff\xfe",
+       {{"Save.dat.unreadable", "garbage"}, {"Save.dat.bak.unreadable", "\xff\xfe"}}},
+      {"one entry unreadable", partly, "", {{"Save.dat.unreadable", partly}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    WriteText(SavePath(), c.save);
+    if (!c.backup.empty()) WriteText(SavePath() + ".bak", c.backup);
+    SaveService fresh;
+    fresh.Read();
+    fresh.Set("Pelno.Progress", 1);
+    fresh.Write();
+    fresh.Set("Pelno.Progress", 2);
+    fresh.Write(); // the first good file becomes the backup
+    for (const auto& [name, text] : c.keptAside) EXPECT_EQ(ReadText((dataDir / name).string()), text) << name;
+    EXPECT_EQ(FileTable(SavePath()).at("Pelno.Progress"), SaveValue(2));
+    EXPECT_EQ(FileTable(SavePath() + ".bak").at("Pelno.Progress"), SaveValue(1));
+  }
+  // A second damaged file does not replace the first one kept aside.
+  WriteText(SavePath(), "more garbage");
+  SaveService again;
+  again.Read();
+  again.Write();
+  EXPECT_EQ(ReadText((dataDir / "Save.dat.unreadable").string()), partly);
+  EXPECT_EQ(ReadText((dataDir / "Save.dat.unreadable.2").string()), "more garbage");
+}
+
+TEST_F(SaveServiceTest, AStrayFolderIsMovedAsideOnceAndSavingGoesOn) {
+  for (const char* stray : {"Save.dat", "Save.dat.tmp"}) {
+    SCOPED_TRACE(stray);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir / stray);
+    WriteText((dataDir / stray / "note.txt").string(), "kept");
+    SaveService fresh;
+    fresh.Read();
+    log.Clear();
+    fresh.Set("Pelno.Progress", 1);
+    fresh.Write();
+    fresh.Write();
+    EXPECT_EQ(CountContaining("Writing error: "), 1);
+    EXPECT_TRUE(log.Contains((dataDir / stray).string() + " is a folder, moved aside to "));
+    EXPECT_EQ(ReadText((dataDir / (std::string(stray) + ".stray") / "note.txt").string()), "kept");
+    EXPECT_EQ(FileTable(SavePath()).at("Pelno.Progress"), SaveValue(1));
+  }
+}
+
+// A service created and destroyed many times (a game-scene reload after
+// every story) must not leave the save service more to walk each time.
+TEST_F(SaveServiceTest, DestroyedSavablesAreForgottenHoweverManyCameAndWent) {
+  Add<game::Pelno>();
+  StartSave();
+  std::size_t afterFirst = 0;
+  for (int reload = 0; reload < 300; ++reload) {
+    eng::Scene* gameScene = engine.scenes().CreateScene("Game");
+    gameScene->CreateObject("Probe")->AddComponent<ProbeService>()->count = reload;
+    save->SaveAll();
+    if (reload == 0) afterFirst = SaveService::SavableCount();
+    engine.scenes().UnloadSceneAsync(gameScene);
+    RunFrames(2);
+  }
+  EXPECT_EQ(SaveService::SavableCount(), afterFirst - 1);
+  EXPECT_EQ(save->Get("Pelno.Probe.Count", 0), 299);
+}
+
+// Counts and indexes a damaged save sets at the ends of int neither wrap
+// nor go negative.
+TEST_F(SaveServiceTest, HostileCountsAreClampedOnLoadAndSaturate) {
+  WriteTable({{"Pelno.GameService.GamesStarted", INT_MAX},
+              {"Pelno.GameService.GamesWon", -5},
+              {"Pelno.DataService.UserDetails.FollowerCount", INT_MIN}});
+  StartSave();
+  auto* data = Add<game::DataService>();
+  auto* game = Add<game::GameService>();
+  EXPECT_EQ(game->GamesStarted(), INT_MAX);
+  EXPECT_EQ(game->GamesWon(), 0);
+  EXPECT_EQ(data->FollowerCount(), 0);
+  EXPECT_TRUE(
+      log.Has(eng::LogLevel::Warning, "Save data out of range: 'Pelno.GameService.GamesWon' holds -5; 0 is used."));
+  EXPECT_EQ(game::ExtensionHelpers::AddSaturated(INT_MAX, 1), INT_MAX);
+  EXPECT_EQ(game::ExtensionHelpers::AddSaturated(INT_MIN, -1), INT_MIN);
+  EXPECT_EQ(game::ExtensionHelpers::ClampToInt(1e30), INT_MAX);
+  EXPECT_EQ(game::ExtensionHelpers::ClampToInt(NAN), 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Random.h"
 #include "game/levels/StoryChoice.h"
@@ -103,3 +104,23 @@ TEST(StoryChoiceTest, RemovedStoriesStartNoUpdate) {
 }
 
 } // namespace
+
+// Saved numbers from a damaged file, at the ends of int: the choice is still
+// a story of the setup (the sanitizer build catches any overflow on the way).
+TEST(StoryChoiceTest, HostileSavedNumbersStillChooseAStoryOfTheSetup) {
+  const StoryProgress cases[] = {
+      {INT_MAX, 0, 0, false},
+      {INT_MAX, INT_MAX, INT_MAX, true},
+      {INT_MIN, INT_MIN, INT_MIN, true},
+      {INT_MAX, 2, INT_MAX, true},
+      {-1, -1, -1, false},
+      {INT_MAX - 1, 1, INT_MAX, false},
+  };
+  for (const std::vector<bool>& canRepeat : {std::vector<bool>{true, false, true}, std::vector<bool>{false, false}})
+    for (StoryProgress p : cases) {
+      SCOPED_TRACE(p.currentStoryIndex);
+      const int chosen = StoryChoice::Choose(p, canRepeat);
+      EXPECT_GE(chosen, 0);
+      EXPECT_LT(chosen, static_cast<int>(canRepeat.size()));
+    }
+}
