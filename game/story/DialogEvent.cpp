@@ -48,6 +48,11 @@ void DialogEvent::RunChain(std::size_t slot, Outcome carried) {
     if (entry.resultStatusType == ResultStatusType::OnNegative && carried != false) continue;
     LSEventService* events = service.Get();
     if (!events) return;
+    if (!isRecursive && answer.currentOrder == static_cast<int>(answer.nextActions.size())) {
+      // The last entry decides: the dialog ends as it ends (or as before).
+      events->FireInPlaceOf(*this, entry, carried ? carried : Outcome(answer.isPositive));
+      return;
+    }
     auto self = std::static_pointer_cast<DialogEvent>(shared_from_this());
     events->Fire(entry, [self, slot, carried](Outcome x) { self->RunChain(slot, x ? x : carried); });
     return;
@@ -62,7 +67,11 @@ void DialogEvent::FinishAnswer(std::size_t slot, Outcome carried) {
     for (auto& r : responses)
       if (r.index == answer.index) r.isSelected = true;
     if (LSEventService* events = service.Get()) {
-      events->RaiseOnEvent(shared_from_this()); // asked again, the chosen slot disabled
+      // Asked again, the chosen slot disabled; a step of its own, as an
+      // answer given at once must not nest inside this one.
+      events->Post([events = eng::Ref<LSEventService>(events), self = shared_from_this()] {
+        if (events) events->RaiseOnEvent(self);
+      });
       return;
     }
   }

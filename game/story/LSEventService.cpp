@@ -1,6 +1,7 @@
 #include "game/story/LSEventService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/core/GameService.h"
 #include "game/publisher/PelnoFramework.h"
 #include "game/senders/SenderDataService.h"
@@ -37,6 +38,9 @@ void LSEventService::StartStory(const StoryData& story) {
     return;
   }
   storyId_ = story.StoryID();
+  warnedAboutLoop_ = warnedAboutStall_ = false;
+  lastProgress_ = eng::Time::time();
+  lastEventId_ = initial->eventId;
   RaiseOnEvent(OnEvent(*initial));
 }
 
@@ -83,17 +87,86 @@ void LSEventService::ApplyResults(std::shared_ptr<ResultActionEvent> lsEvent) {
   OnResultFunction.Raise(std::move(lsEvent));
 }
 
-void LSEventService::Fire(const NextActionDetail& entry, std::function<void(Outcome)> then) {
-  auto target = entry.Scriptable();
-  if (!target) { // only when the story was unloaded under a running event
-    eng::Log::Error("Next action '" + entry.scriptable + "' names no loaded event");
-    then(std::nullopt);
-    return;
+void LSEventService::Post(std::function<void()> step) {
+  steps_.push_back(std::move(step));
+  if (!runningSteps_) RunSteps();
+}
+
+void LSEventService::RunSteps() {
+  runningSteps_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{runningSteps_};
+  while (!steps_.empty()) {
+    if (budgetFrame_ != eng::Time::frameCount()) {
+      budgetFrame_ = eng::Time::frameCount();
+      stepsThisFrame_ = 0;
+    }
+    if (stepsThisFrame_++ >= kStepsPerFrame) { // the rest waits for the next frame
+      if (!warnedAboutLoop_)
+        eng::Log::Warning("Story '" + CurrentStoryId() + "' event '" + lastEventId_ + "' ran more than " +
+                          std::to_string(kStepsPerFrame) + " steps in one frame; it may loop without end");
+      warnedAboutLoop_ = true;
+      return;
+    }
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    lastProgress_ = eng::Time::time();
+    warnedAboutStall_ = false;
+    step();
   }
-  auto copy = OnEvent(*target);
-  if (!copy) return;
-  copy->SubscribeComplete([then = std::move(then)](ScripableObjectEvent&, Outcome o) { then(o); });
-  RaiseOnEvent(copy);
+}
+
+void LSEventService::OnUpdate() {
+  if (!steps_.empty() && !runningSteps_) RunSteps();
+  if (!hasActiveEvent() || warnedAboutStall_ || eng::Time::time() - lastProgress_ < kStallWarningSeconds) return;
+  warnedAboutStall_ = true;
+  eng::Log::Warning("Story '" + CurrentStoryId() + "' has made no progress for " +
+                    std::to_string(static_cast<int>(kStallWarningSeconds)) + " s of game time; it waits at event '" +
+                    lastEventId_ + "'");
+}
+
+// The copy of `entry`'s event, or null (logged) when the story was unloaded
+// under a running event.
+std::shared_ptr<ScripableObjectEvent> LSEventService::CopyToFire(const NextActionDetail& entry) {
+  auto target = entry.Scriptable();
+  if (!target) {
+    eng::Log::Error("Next action '" + entry.scriptable + "' names no loaded event");
+    return nullptr;
+  }
+  lastEventId_ = target->eventId;
+  return OnEvent(*target);
+}
+
+void LSEventService::Fire(const NextActionDetail& entry, std::function<void(Outcome)> then) {
+  Post([self = eng::Ref<LSEventService>(this), entry, then = std::move(then)]() mutable {
+    if (!self) return;
+    auto copy = self->CopyToFire(entry);
+    if (!copy) {
+      then(std::nullopt);
+      return;
+    }
+    // The outcome comes back as a step of its own, never inside the event.
+    copy->SubscribeComplete([self, then = std::move(then)](ScripableObjectEvent&, Outcome o) {
+      if (self) self->Post([then, o] { then(o); });
+    });
+    self->RaiseOnEvent(copy);
+  });
+}
+
+void LSEventService::FireInPlaceOf(ScripableObjectEvent& caller, const NextActionDetail& entry, Outcome fallback) {
+  auto keep = caller.shared_from_this();
+  Post([self = eng::Ref<LSEventService>(this), keep, entry, fallback] {
+    if (!self) return;
+    auto copy = self->CopyToFire(entry);
+    if (!copy) {
+      keep->Complete(fallback);
+      return;
+    }
+    keep->HandOverCompletionTo(*copy, fallback);
+    self->RaiseOnEvent(copy);
+  });
 }
 
 IStoryPresenter& LSEventService::Presenter() {

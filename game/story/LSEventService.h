@@ -15,6 +15,17 @@
 // Completion never gets lost: a copy hands its outcome to its subscribers
 // only after it has been raised, and an action event whose commands finish
 // inside OnEvent continues with its next actions when it is raised.
+//
+// The graph never runs by native recursion: firing a next action and
+// handing an outcome back are steps in one queue (Post), run in order by a
+// loop, so a chain of any length or an event that fires itself cannot
+// exhaust the stack. At most kStepsPerFrame steps run in one frame; the rest
+// wait for the next frame, so even an endless instant loop leaves the game
+// running (it warns once). A story that has made no progress for
+// kStallWarningSeconds of game time logs a warning naming the story and the
+// event it waits at.
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -56,8 +67,16 @@ public:
   std::shared_ptr<ScripableObjectEvent> OnEvent(const ScripableObjectEvent& event);
   void RaiseOnEvent(std::shared_ptr<ScripableObjectEvent> copy);
   void ApplyResults(std::shared_ptr<ResultActionEvent> lsEvent);
+  static constexpr int kStepsPerFrame = 2000;
+  static constexpr double kStallWarningSeconds = 600; ///< game time without a step before the warning
+
   // Fires a next-action entry; `then` runs with the copy's outcome.
   void Fire(const NextActionDetail& entry, std::function<void(Outcome)> then);
+  // Fires a next-action entry that ends `caller` (a tail call): `caller`'s
+  // waiting handlers go to the copy, with `fallback` for an outcome of none.
+  void FireInPlaceOf(ScripableObjectEvent& caller, const NextActionDetail& entry, Outcome fallback = std::nullopt);
+  // Queues a step of the graph; runs the queue unless it is running already.
+  void Post(std::function<void()> step);
 
   // Presentation: the pop-up UI, or the headless presenter by default.
   IStoryPresenter& Presenter();
@@ -68,7 +87,12 @@ public:
   std::shared_ptr<const CharacterDetails> ResolveSender(CharacterType type) const;
   void SetSenderSource(SenderSource source) { senderSource_ = std::move(source); }
 
+protected:
+  void OnUpdate() override;
+
 private:
+  void RunSteps();
+  std::shared_ptr<ScripableObjectEvent> CopyToFire(const NextActionDetail& entry);
   void RaiseOnEventOperations(const std::shared_ptr<ScripableObjectEvent>& copy);
   void HandleActiveEventComplete(ScripableObjectEvent& eventCompleted, Outcome isPositiveInner);
   std::string CurrentStoryId() const;
@@ -78,6 +102,15 @@ private:
   SenderSource senderSource_;
   std::string storyId_; // the story StartStory last fired
   bool handedOver_ = false;
+
+  std::deque<std::function<void()>> steps_;
+  bool runningSteps_ = false;
+  std::int64_t budgetFrame_ = -1; // the frame stepsThisFrame_ counts for
+  int stepsThisFrame_ = 0;
+  bool warnedAboutLoop_ = false;
+  double lastProgress_ = 0; // game time of the last step
+  std::string lastEventId_; // the event fired last
+  bool warnedAboutStall_ = false;
 };
 
 } // namespace game

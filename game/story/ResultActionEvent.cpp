@@ -30,6 +30,10 @@ void ResultActionEvent::StepCompleted(Outcome isPositive) {
     const NextActionDetail& entry = nextActions[static_cast<std::size_t>(currentOrder++)];
     LSEventService* events = service.Get();
     if (!events) return;
+    if (currentOrder == static_cast<int>(nextActions.size())) {
+      events->FireInPlaceOf(*this, entry); // this event ends as its last next action ends
+      return;
+    }
     auto self = std::static_pointer_cast<ResultActionEvent>(shared_from_this());
     events->Fire(entry, [self](Outcome x) { self->StepCompleted(x); });
     return;

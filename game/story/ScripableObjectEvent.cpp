@@ -10,7 +10,18 @@ void ScripableObjectEvent::ForEachNextAction(const std::function<void(const Next
 
 void ScripableObjectEvent::SubscribeComplete(CompleteHandler handler) {
   if (delivered_) return; // completed and cleared: nothing will ever call it
-  onComplete_.push_back(std::move(handler));
+  onComplete_.push_back({std::move(handler), std::nullopt});
+}
+
+void ScripableObjectEvent::HandOverCompletionTo(ScripableObjectEvent& next, Outcome fallback) {
+  for (Waiting& w : onComplete_) {
+    // A later fallback wins: the earlier one only ever saw outcomes that
+    // already had a value.
+    if (fallback) w.fallback = fallback;
+    next.onComplete_.push_back(std::move(w));
+  }
+  onComplete_.clear();
+  completed_ = delivered_ = true;
 }
 
 void ScripableObjectEvent::Complete(Outcome outcome) {
@@ -30,7 +41,7 @@ void ScripableObjectEvent::Deliver() {
   auto handlers = std::move(onComplete_);
   onComplete_.clear();
   auto keepAlive = weak_from_this().lock(); // a handler may drop the last owner
-  for (auto& h : handlers) h(*this, outcome_);
+  for (auto& w : handlers) w.handler(*this, outcome_ ? outcome_ : w.fallback);
 }
 
 std::shared_ptr<ScripableObjectEvent> ScripableObjectEvent::MakeCopy() const {

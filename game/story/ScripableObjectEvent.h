@@ -9,6 +9,12 @@
 // its raiser has subscribed) keeps its outcome until the service raises it,
 // and hands it over then. So a raiser that subscribes between OnEvent and
 // RaiseOnEvent, as every raiser does, always hears the completion.
+//
+// An event whose own ending is the ending of the last event it fires (an
+// action event's last next action, a dialog's last entry) hands its waiting
+// handlers to that event instead of waiting itself (HandOverCompletionTo, a
+// tail call). So a story that loops back on itself holds one event per
+// loop level in memory, not one per pass, however long it runs.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +51,11 @@ public:
 
   // `onComplete`: handlers run once, in subscription order, then are cleared.
   void SubscribeComplete(CompleteHandler handler);
+  // Moves every waiting handler to `next` (not yet raised), which completes
+  // in this event's place; this event is then finished and never completes
+  // itself. With `fallback`, an outcome of none from `next` reaches them as
+  // `fallback`.
+  void HandOverCompletionTo(ScripableObjectEvent& next, Outcome fallback = std::nullopt);
   void Complete(Outcome outcome);
   // The service calls this when it raises the copy, just before HandleEvent:
   // a completion that came earlier is delivered now, any later one at once.
@@ -58,7 +69,11 @@ public:
 private:
   void Deliver();
 
-  std::vector<CompleteHandler> onComplete_;
+  struct Waiting {
+    CompleteHandler handler;
+    Outcome fallback; // given instead of an outcome of none
+  };
+  std::vector<Waiting> onComplete_;
   Outcome outcome_;
   bool raised_ = false;
   bool completed_ = false; // Complete was called
