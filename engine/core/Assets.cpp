@@ -1,6 +1,7 @@
 #include "engine/core/Assets.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,7 +43,48 @@ bool Assets::RegisterDefaultLoader(std::string extension, Loader loader) {
   return true;
 }
 
-Assets::Assets(std::string root) : root_(std::move(root)), loaders_(DefaultLoaders()) {}
+Assets::Assets(std::string root) : root_(std::move(root)), loaders_(DefaultLoaders()) {
+  std::error_code ec;
+  canonicalRoot_ = std::filesystem::weakly_canonical(root_.empty() ? "." : root_, ec).string();
+}
+
+namespace {
+
+// The deepest nesting of objects and lists in JSON text, read without
+// parsing (strings skipped), stopping as soon as `limit` is passed.
+bool NestingWithin(std::string_view text, int limit, std::size_t& at) {
+  int depth = 0;
+  bool inString = false;
+  for (at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (inString) {
+      if (c == '\\') ++at;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+std::optional<Json> Assets::ParseJson(std::string_view text, std::string& error) {
+  if (std::size_t at = 0; !NestingWithin(text, kMaxJsonDepth, at)) {
+    error = fmt::format("nests objects and lists more than {} deep (at byte {})", kMaxJsonDepth, at);
+    return std::nullopt;
+  }
+  try {
+    return Json::parse(text);
+  } catch (const Json::exception& e) {
+    error = std::string("not valid JSON: ") + e.what();
+    return std::nullopt;
+  }
+}
 
 std::optional<std::string> Assets::Resolve(std::string_view path) const {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -55,7 +97,14 @@ std::optional<std::string> Assets::Resolve(std::string_view path) const {
     if (part == "..") return std::nullopt;
     rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
   }
-  return root_ + "/" + std::string(path);
+  std::string full = root_ + "/" + std::string(path);
+  // A symbolic link may not lead out of the content folder.
+  std::error_code ec;
+  const std::string real = std::filesystem::weakly_canonical(full, ec).string();
+  if (ec || real.compare(0, canonicalRoot_.size(), canonicalRoot_) != 0 ||
+      (real.size() > canonicalRoot_.size() && real[canonicalRoot_.size()] != '/'))
+    return std::nullopt;
+  return full;
 }
 
 std::optional<std::string> Assets::ReadText(std::string_view path, std::string* error) const {
@@ -67,6 +116,11 @@ std::optional<std::string> Assets::ReadText(std::string_view path, std::string* 
   std::ifstream in(*full, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open the file";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(*full, ec); ec || size > kMaxFileBytes) {
+    if (error) *error = ec ? "cannot read the file" : fmt::format("the file is larger than {} bytes", kMaxFileBytes);
     return std::nullopt;
   }
   std::ostringstream text;
@@ -91,16 +145,24 @@ std::optional<Json> Assets::ReadJson(std::string_view path) const {
     Log::Error(fmt::format("{}: error: {}", path, error));
     return std::nullopt;
   }
-  try {
-    return Json::parse(*text);
-  } catch (const Json::exception& e) {
-    Log::Error(fmt::format("{}: error: not valid JSON: {}", path, e.what()));
-    return std::nullopt;
-  }
+  auto json = ParseJson(*text, error);
+  if (!json) Log::Error(fmt::format("{}: error: {}", path, error));
+  return json;
 }
 
 std::shared_ptr<const DataAsset> Assets::LoadAny(std::string_view path) {
   if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+  if (auto it = std::find(loading_.begin(), loading_.end(), path); it != loading_.end()) {
+    std::string cycle;
+    for (; it != loading_.end(); ++it) cycle += *it + " -> ";
+    Log::Error(fmt::format("{}: error: the asset needs itself while it loads: {}{}", path, cycle, path));
+    return nullptr;
+  }
+  loading_.emplace_back(path);
+  struct Pop {
+    std::vector<std::string>& list;
+    ~Pop() { list.pop_back(); }
+  } pop{loading_};
   auto asset = LoadUncached(std::string(path));
   if (asset) cache_.emplace(std::string(path), asset); // failures are retried on the next load
   return asset;

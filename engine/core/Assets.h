@@ -7,7 +7,16 @@
 // scene object (the same shape as a scene's objects) that Instantiate copies.
 // Other file kinds (pictures, sounds) come from loaders registered by file
 // extension. Every path is relative to the content folder; a path that is
-// absolute or climbs out with ".." is refused.
+// absolute or climbs out with "..", or that leads outside the folder through
+// a symbolic link, is refused.
+//
+// What no content file can do, however it is made: be read whole when it is
+// larger than kMaxFileBytes (checked before reading), nest deeper than
+// kMaxJsonDepth (checked before parsing, as copying, comparing and printing
+// JSON recurse), or make a load recurse without end: an asset that needs
+// itself while it loads (a story whose comments name the story file, a
+// template that includes itself through others) is an error naming the
+// files of the cycle.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -74,7 +84,14 @@ class Assets {
 public:
   using Loader = std::function<std::shared_ptr<DataAsset>(const std::string& fullPath, const std::string& path)>;
 
+  static constexpr std::uintmax_t kMaxFileBytes = 64u << 20; // 64 MiB, far above any authored file
+  static constexpr int kMaxJsonDepth = 200;                  // objects and lists inside one another
+
   explicit Assets(std::string root);
+
+  // Parses content JSON; nothing (with `error`) when it is not valid JSON or
+  // nests deeper than kMaxJsonDepth. Thread safe.
+  static std::optional<Json> ParseJson(std::string_view text, std::string& error);
 
   const std::string& root() const { return root_; }
   // The file's place on disk, or nothing when the path is not a plain
@@ -104,6 +121,8 @@ private:
   std::shared_ptr<DataAsset> LoadUncached(const std::string& path);
 
   std::string root_;
+  std::string canonicalRoot_;        // the folder with every link resolved
+  std::vector<std::string> loading_; // assets being loaded, outermost first (main thread)
   std::map<std::string, std::shared_ptr<const DataAsset>, std::less<>> cache_;
   std::map<std::string, Loader, std::less<>> loaders_;
 };

@@ -28,6 +28,8 @@ template <class T, class = void> struct FieldCodec; // no codec: the field's typ
 namespace detail {
 bool ReadNumberArray(const Json& v, float* out, int n, LoadContext& ctx, const char* what);
 void ReportType(LoadContext& ctx, const char* expected, const Json& got);
+// A value as an error line quotes it: at most 60 characters of its JSON.
+std::string Excerpt(const Json& value);
 // Resolves "@id" or "@id:Type" against the file's ids; `pick` chooses the
 // object or one of its components. Null JSON reads as an empty reference.
 bool ReadRefTarget(const Json& v, LoadContext& ctx, Object*& out,

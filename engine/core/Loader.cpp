@@ -1,6 +1,7 @@
 #include "engine/core/Loader.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,13 @@ namespace {
 
 const char* const kNodeKeys[] = {"name",     "id",    "tag",  "layer",      "active",   "position",
                                  "rotation", "scale", "rect", "components", "children", "template"};
+
+// Templates being built on this thread, outermost first: a template met
+// again inside itself would be built without end.
+std::vector<std::string>& TemplatesBeingBuilt() {
+  thread_local std::vector<std::string> building;
+  return building;
+}
 
 bool IsNodeKey(const std::string& key) {
   for (const char* k : kNodeKeys)
@@ -80,6 +88,16 @@ void ObjectBuilder::CreateNode(const Pending& p) {
     std::shared_ptr<const TemplateAsset> asset;
     if (templ->is_string()) asset = Engine::Current().assets().LoadTemplate(templ->get<std::string>());
     else ctx_.Error("\"template\" must be a template's path");
+    auto& building = TemplatesBeingBuilt();
+    if (auto it = asset ? std::find(building.begin(), building.end(), asset->assetPath()) : building.end();
+        it != building.end()) {
+      std::string cycle;
+      for (; it != building.end(); ++it) cycle += *it + " -> ";
+      // Named under the template that comes round again, the cycle's start.
+      LoadContext(asset->assetPath())
+          .Error(fmt::format("the template includes itself: {}{}", cycle, asset->assetPath()));
+      asset = nullptr;
+    }
     if (asset) owned = BuildDetached(*asset);
   }
   if (!owned) owned = std::make_unique<SceneObject>(name);
@@ -219,7 +237,10 @@ std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::Finish() {
 std::unique_ptr<SceneObject> BuildDetached(const TemplateAsset& original) {
   auto doc = std::shared_ptr<const Json>(std::shared_ptr<const TemplateAsset>(), &original.root);
   ObjectBuilder builder(original.assetPath(), doc);
+  auto& building = TemplatesBeingBuilt();
+  building.push_back(original.assetPath());
   auto roots = builder.Finish();
+  building.pop_back();
   if (roots.empty()) return nullptr;
   return std::move(roots.front());
 }

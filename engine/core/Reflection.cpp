@@ -122,8 +122,17 @@ void CopyFields(const TypeInfo& info, Object& dst, const Object& src, const Clon
 
 namespace detail {
 
+std::string Excerpt(const Json& value) {
+  constexpr std::size_t kMax = 60;
+  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() <= kMax) return text;
+  std::size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // not inside a character
+  return text.substr(0, cut) + "...";
+}
+
 void ReportType(LoadContext& ctx, const char* expected, const Json& got) {
-  ctx.Error(fmt::format("expected {}, found {}", expected, got.is_null() ? "nothing" : got.dump()));
+  ctx.Error(fmt::format("expected {}, found {}", expected, got.is_null() ? "nothing" : Excerpt(got)));
 }
 
 bool ReadNumberArray(const Json& v, float* out, int n, LoadContext& ctx, const char* what) {

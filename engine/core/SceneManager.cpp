@@ -53,7 +53,7 @@ bool SceneManager::LoadBuildList(std::string_view file) {
   std::vector<std::string> paths;
   for (const auto& item : *list) {
     if (item.is_string()) paths.push_back(item.get<std::string>());
-    else Log::Error(fmt::format("{}: error: scene entry {} is not a path", file, item.dump()));
+    else Log::Error(fmt::format("{}: error: scene entry {} is not a path", file, detail::Excerpt(item)));
   }
   buildList_ = std::move(paths);
   return true;
@@ -103,13 +103,10 @@ std::shared_ptr<LoadOperation> SceneManager::StartLoad(std::string_view pathOrNa
         (*failure)["$error"] = error;
         return failure;
       }
-      try {
-        return std::make_shared<Json>(Json::parse(*text));
-      } catch (const Json::exception& e) {
-        auto failure = std::make_shared<Json>(Json::object());
-        (*failure)["$error"] = std::string("not valid JSON: ") + e.what();
-        return failure;
-      }
+      if (auto json = Assets::ParseJson(*text, error)) return std::make_shared<Json>(std::move(*json));
+      auto failure = std::make_shared<Json>(Json::object());
+      (*failure)["$error"] = error;
+      return failure;
     });
   }
   operations_.push_back(op);

@@ -1,6 +1,10 @@
 #pragma once
 // A list of stories in play order; one setup is active at a time, chosen by
 // the publisher setting activeGameSetup.
+//
+// One story that cannot be loaded does not take the others down with it:
+// it is left out of the list with an error naming it, and the setup loads
+// with the stories that did.
 #include <string>
 #include <vector>
 
@@ -22,3 +26,10 @@ public:
 };
 
 } // namespace game
+
+// The story list of a setup, read entry by entry (see above).
+template <> struct eng::FieldCodec<std::vector<eng::AssetRef<game::StoryData>>> {
+  static bool Read(const Json& v, std::vector<eng::AssetRef<game::StoryData>>& out, LoadContext& ctx);
+  static void Write(const std::vector<eng::AssetRef<game::StoryData>>& v, Json& out);
+  static void Remap(std::vector<eng::AssetRef<game::StoryData>>&, const CloneMap&) {}
+};

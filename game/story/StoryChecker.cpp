@@ -2,15 +2,18 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Loader.h"
 #include "engine/core/Log.h"
 #include "game/core/ExtensionHelpers.h"
 #include "game/story/ContentChecks.h"
@@ -18,6 +21,7 @@
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
 #include "game/story/StoryData.h"
+#include "game/story/StoryGraph.h"
 
 namespace game {
 namespace {
@@ -42,27 +46,103 @@ std::string StoryIdDefault(const std::string& assetName) {
   return ExtensionHelpers::RemoveFirstInstanceOfString(ExtensionHelpers::NormalizeId(assetName), "storydata_");
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The longest an authored wait or animation may sensibly last; a longer one
+// only stalls the game.
+constexpr double kMaxAuthoredSeconds = 3600;
+
+// Notes event ids given twice (a JSON object keeps only one of them) from
+// the parser's events, in one pass.
+class DuplicateIds final : public nlohmann::json_sax<eng::Json> {
+public:
+  std::vector<std::string> duplicates;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return ++depth_, true; }
+  bool end_object() override { return --depth_, true; }
+  bool start_array(std::size_t) override { return ++depth_, true; }
+  bool end_array() override { return --depth_, true; }
+  bool key(string_t& key) override {
+    if (depth_ == 1) inEvents_ = key == "events";
+    else if (depth_ == 2 && inEvents_ && !ids_.insert(key).second) duplicates.push_back(key);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+  int depth_ = 0;
+  bool inEvents_ = false;
+  std::unordered_set<std::string> ids_;
+};
+
+// Parses as the game does, into sorted objects (the parser's callback form
+// and insertion-ordered objects both cost the square of an object's size).
+eng::Json ParseStory(const std::string& text, std::vector<std::string>& duplicates) {
+  eng::Json doc = eng::Json::parse(text);
+  DuplicateIds ids;
+  eng::Json::sax_parse(text, &ids);
+  duplicates = std::move(ids.duplicates);
+  return doc;
 }
 
-// Parses keeping the authors' key order, and notes event ids given twice
-// (a JSON object keeps only one of them).
-Ordered ParseStory(const std::string& text, std::vector<std::string>& duplicates) {
-  std::string rootKey;
-  std::set<std::string> ids;
-  auto callback = [&](int depth, Ordered::parse_event_t event, Ordered& parsed) {
-    if (event != Ordered::parse_event_t::key) return true;
-    const std::string key = parsed.get<std::string>();
-    if (depth == 1) rootKey = key;
-    else if (depth == 2 && rootKey == "events" && !ids.insert(key).second) duplicates.push_back(key);
-    return true;
-  };
-  return Ordered::parse(text, callback);
+constexpr std::string_view kErrorMark = ": error: ";
+
+// A loader line "PATH: error: message" without its file (any file: what
+// this one names may fail in another).
+std::string MessageOf(const std::string& line) {
+  const auto cut = line.find(kErrorMark);
+  return cut == std::string::npos ? line : line.substr(cut + kErrorMark.size());
+}
+
+bool NamesADuration(const std::string& key) {
+  const std::string lower = ExtensionHelpers::ToLower(key);
+  return lower.find("duration") != std::string::npos || lower.find("delay") != std::string::npos;
+}
+
+std::optional<double> NumberIn(const eng::Json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  double out = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return out;
+}
+
+struct Duration {
+  std::string pointer, name;
+  double seconds;
+};
+
+// Every duration or delay in the document longer than kMaxAuthoredSeconds:
+// fields named so, and story command parameters named so. Walked with an
+// explicit stack.
+std::vector<Duration> AbsurdDurations(const eng::Json& doc) {
+  std::vector<Duration> found;
+  std::vector<std::pair<const eng::Json*, std::string>> todo{{&doc, ""}};
+  while (!todo.empty()) {
+    auto [at, pointer] = todo.back();
+    todo.pop_back();
+    if (at->is_array())
+      for (std::size_t i = 0; i < at->size(); ++i) todo.push_back({&(*at)[i], pointer + "/" + std::to_string(i)});
+    if (!at->is_object()) continue;
+    if (auto name = at->find("parameterName"), value = at->find("value");
+        name != at->end() && value != at->end() && name->is_string() && NamesADuration(name->get<std::string>()))
+      if (auto seconds = NumberIn(*value); seconds && !(*seconds <= kMaxAuthoredSeconds))
+        found.push_back({pointer + "/value", name->get<std::string>(), *seconds});
+    for (auto it = at->begin(); it != at->end(); ++it) {
+      const std::string child = JsonPositions::Pointer({it.key()});
+      if (NamesADuration(it.key()) && it->is_number() && !(it->get<double>() <= kMaxAuthoredSeconds))
+        found.push_back({pointer + child, it.key(), it->get<double>()});
+      if (it->is_structured()) todo.push_back({&*it, pointer + child});
+    }
+  }
+  return found;
 }
 
 std::string Escape(const std::string& text) {
@@ -89,9 +169,9 @@ const char* KindOf(const ScripableObjectEvent& e) {
 }
 
 // A text field's value; "" when absent or not a text (reported by the loader).
-std::string TextOf(const Ordered& object, const char* key) {
+template <class J> std::string TextOf(const J& object, const char* key) {
   if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return {};
-  return object[key].get<std::string>();
+  return object[key].template get<std::string>();
 }
 
 // Refreshes the parameter lists of an action event in place; true when changed.
@@ -131,8 +211,43 @@ bool FillBlank(Ordered& object, const char* field, const std::string& value) {
   return true;
 }
 
-bool IsBlank(const Ordered& object, const char* field) {
-  return !object.contains(field) || !object[field].is_string() || object[field].get<std::string>().empty();
+template <class J> bool IsBlank(const J& object, const char* field) {
+  return !object.contains(field) || !object[field].is_string() || object[field].template get<std::string>().empty();
+}
+
+// The story's events as a graph, next actions by index (dangling ones are
+// reported apart and left out).
+StoryGraph GraphOf(const std::map<std::string, std::shared_ptr<ScripableObjectEvent>>& events) {
+  StoryGraph graph;
+  for (const auto& [id, event] : events) {
+    StoryGraph::Node node;
+    node.id = id;
+    if (auto* dialog = dynamic_cast<const DialogEvent*>(event.get())) {
+      node.kind = StoryGraph::Kind::Dialog;
+      node.isRecursive = dialog->isRecursive;
+      node.answers.resize(dialog->responses.size());
+    } else if (dynamic_cast<const ResultActionEvent*>(event.get())) {
+      node.kind = StoryGraph::Kind::Action;
+    }
+    graph.Add(std::move(node));
+  }
+  for (const auto& [id, event] : events) {
+    StoryGraph::Node& node = graph.At(graph.NodeIndex(id));
+    if (auto* dialog = dynamic_cast<const DialogEvent*>(event.get())) {
+      for (std::size_t a = 0; a < dialog->responses.size(); ++a) {
+        const Answer& answer = dialog->responses[a];
+        node.answers[a].isPositive = answer.isPositive;
+        for (const auto& next : answer.nextActions)
+          if (const int t = graph.NodeIndex(next.scriptable); t >= 0)
+            (next.resultStatusType == ResultStatusType::OnBoth ? node.answers[a].always : node.answers[a].conditional)
+                .push_back(t);
+      }
+    } else if (auto* action = dynamic_cast<const ResultActionEvent*>(event.get())) {
+      for (const auto& next : action->nextActions)
+        if (const int t = graph.NodeIndex(next.scriptable); t >= 0) node.next.push_back(t);
+    }
+  }
+  return graph;
 }
 
 // Places each issue at its pointer in the file's text (the file's start when it has none).
@@ -192,22 +307,33 @@ std::vector<StoryIssue> StoryChecker::CheckAll(bool fix) {
 std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath, bool fix) {
   const std::string file = contentDir_ + "/" + relativePath;
   std::vector<StoryIssue> issues;
-  auto text = ReadFile(file);
-  if (!text) return {{file, "", "", "cannot read the file"}};
-  std::vector<std::string> duplicates;
-  Ordered doc;
-  try {
-    doc = ParseStory(*text, duplicates);
-  } catch (const std::exception& e) {
-    // Only story files matter here; other JSON is the loader's concern.
-    if (text->find("\"StoryData\"") == std::string::npos && text->find("\"StorySetup\"") == std::string::npos)
-      return {};
-    StoryIssue issue{file, "", "", std::string("not valid JSON: ") + e.what()};
-    if (auto* parseError = dynamic_cast<const Ordered::parse_error*>(&e); parseError && parseError->byte > 0)
-      issue.at = JsonPositions::AtOffset(*text, parseError->byte - 1);
+  // Read and parsed as the game reads content: the same size cap, the same
+  // refusal of links leading out of the folder, the same nesting limit.
+  std::string error;
+  auto text = eng::Engine::Current().assets().ReadText(relativePath, &error);
+  if (!text) return {{file, "", "", "cannot read the file: " + error}};
+  if (!eng::Assets::ParseJson(*text, error)) {
+    StoryIssue issue{file, "", "", error};
+    std::vector<std::string> ignored;
+    try {
+      ParseStory(*text, ignored); // nesting is within the limit here: only the place is wanted
+    } catch (const eng::Json::parse_error& e) {
+      if (e.byte > 0) issue.at = JsonPositions::AtOffset(*text, e.byte - 1);
+    } catch (const std::exception&) {}
     return {issue};
   }
-  if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) return {};
+  std::vector<std::string> duplicates;
+  eng::Json doc = ParseStory(*text, duplicates);
+  for (const Duration& d : AbsurdDurations(doc))
+    issues.push_back({file, "", "",
+                      fmt::format("'{}' is {:g} s; a duration over {:g} s only stalls the game", d.name, d.seconds,
+                                  kMaxAuthoredSeconds),
+                      false, d.pointer});
+  if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
+    CheckObjects(relativePath, issues);
+    Locate(issues, *text);
+    return issues;
+  }
   const std::string type = doc["type"].get<std::string>();
 
   if (type == "StorySetup") {
@@ -221,14 +347,16 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
       for (std::size_t i = 0; i < doc["stories"].size(); ++i) {
         const auto& s = doc["stories"][i];
         if (!s.is_string() || !eng::Engine::Current().assets().Exists(s.get<std::string>()))
-          add("no story file '" + (s.is_string() ? s.get<std::string>() : s.dump()) + "'",
+          add("no story file '" + (s.is_string() ? s.get<std::string>() : eng::detail::Excerpt(s)) + "'",
               "/stories/" + std::to_string(i));
       }
+    if (!HasErrors(issues)) LoadAsTheGameDoes(relativePath, issues);
     Locate(issues, *text);
     return issues;
   }
   if (type != "StoryData") {
-    for (auto& finding : ContentChecks::Run(type, eng::Json::parse(doc.dump())))
+    LoadAsTheGameDoes(relativePath, issues);
+    for (auto& finding : ContentChecks::Run(type, doc))
       issues.push_back({file, "", "", std::move(finding.message), finding.warning, std::move(finding.pointer)});
     Locate(issues, *text);
     return issues;
@@ -237,18 +365,22 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   // Authoring defaults and parameter refresh, written back before checking.
   const std::string idDefault = StoryIdDefault(Stem(relativePath));
   if (fix) {
-    bool changed = FillBlank(doc, "storyID", idDefault);
-    changed |= FillBlank(doc, "storyName", idDefault);
-    if (doc.contains("events") && doc["events"].is_object())
-      for (auto& [id, ej] : doc["events"].items()) {
+    // Keeping the authors' key order, which the checking needs not.
+    Ordered authored = Ordered::parse(*text);
+    bool changed = FillBlank(authored, "storyID", idDefault);
+    changed |= FillBlank(authored, "storyName", idDefault);
+    if (authored.contains("events") && authored["events"].is_object())
+      for (auto& [id, ej] : authored["events"].items()) {
         if (!ej.is_object()) continue;
         if (TextOf(ej, "type") == "DialogEvent")
           changed |= FillBlank(ej, "dialogID", ExtensionHelpers::NormalizeId(id));
         changed |= FixResultFunctions(ej);
       }
     if (changed) {
-      *text = doc.dump(2) + "\n";
+      *text = authored.dump(2) + "\n";
       std::ofstream(file, std::ios::binary | std::ios::trunc) << *text;
+      duplicates.clear();
+      doc = ParseStory(*text, duplicates);
     }
   }
 
@@ -268,13 +400,13 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   // Story-level fields other than events load as the game loads them.
   std::shared_ptr<const StoryData> story;
   {
-    eng::Json root = eng::Json::parse(doc.dump());
+    eng::Json root = doc;
     root.erase("events");
     eng::LogCapture capture;
     eng::LoadContext ctx(file);
     story = std::dynamic_pointer_cast<const StoryData>(eng::Engine::Current().assets().FromJson(root, ctx));
     for (const auto& line : capture.Lines())
-      if (line.level == eng::LogLevel::Error) storyIssue(line.text.substr(std::min(line.text.size(), file.size() + 9)));
+      if (line.level == eng::LogLevel::Error) storyIssue(MessageOf(line.text));
   }
 
   Graph graph{storyId, TextOf(doc, "initialEvent"), {}, {}};
@@ -284,10 +416,9 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     for (auto& [id, ej] : doc["events"].items()) {
       eng::LogCapture capture;
       eng::LoadContext ctx(file);
-      auto asset = eng::Engine::Current().assets().FromJson(eng::Json::parse(ej.dump()), ctx);
+      auto asset = eng::Engine::Current().assets().FromJson(ej, ctx);
       for (const auto& line : capture.Lines())
-        if (line.level == eng::LogLevel::Error)
-          eventIssue(id, line.text.substr(std::min(line.text.size(), file.size() + 9)));
+        if (line.level == eng::LogLevel::Error) eventIssue(id, MessageOf(line.text));
       auto event = std::dynamic_pointer_cast<ScripableObjectEvent>(asset);
       if (!event) {
         if (asset) eventIssue(id, std::string("'") + asset->TypeName() + "' is not a story event");
@@ -355,21 +486,58 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   if (graph.initial.empty()) storyIssue("initialEvent is blank", false, "/initialEvent");
   else if (!events.count(graph.initial))
     storyIssue("initial event '" + graph.initial + "' is not an event of the story", false, "/initialEvent");
-  else {
-    std::set<std::string> seen{graph.initial};
-    std::vector<std::string> todo{graph.initial};
-    while (!todo.empty()) {
-      const std::string at = todo.back();
-      todo.pop_back();
-      for (const auto& e : graph.edges)
-        if (e.from == at && events.count(e.to) && seen.insert(e.to).second) todo.push_back(e.to);
-    }
+  StoryGraph flow = GraphOf(events);
+  flow.Analyse(flow.NodeIndex(graph.initial));
+  if (!graph.initial.empty() && events.count(graph.initial))
     for (const auto& [id, event] : events)
-      if (!seen.count(id)) eventIssue(id, "event is unreachable from the initial event '" + graph.initial + "'");
+      if (!flow.Reachable(flow.NodeIndex(id)))
+        eventIssue(id, "event is unreachable from the initial event '" + graph.initial + "'");
+  for (const auto& [id, event] : events) {
+    const int i = flow.NodeIndex(id);
+    if (flow.LoopsWithoutEnd(i)) eventIssue(id, "event never ends: its next actions loop back to it with no way out");
+    auto* dialog = dynamic_cast<const DialogEvent*>(event.get());
+    if (dialog && dialog->isRecursive && !dialog->responses.empty() && flow.CanFinish(i) && !flow.CanEndPositively(i))
+      eventIssue(id, "recursive dialog never ends: it is asked again until answered positively, and no answer is");
   }
+  // Whatever else the game would refuse in the file (a cycle through the
+  // assets it names, say).
+  if (!HasErrors(issues)) LoadAsTheGameDoes(relativePath, issues);
   graphs_.push_back(std::move(graph));
   Locate(issues, *text);
   return issues;
+}
+
+void StoryChecker::CheckObjects(const std::string& relativePath, std::vector<StoryIssue>& issues) {
+  if (relativePath == "build.json") return; // the list of scenes, read by the scene manager
+  eng::LogCapture capture;
+  // Built as a template, so one that comes round to itself is caught here.
+  auto& assets = eng::Engine::Current().assets();
+  assets.Clear();
+  if (auto templ = assets.LoadTemplate(relativePath)) eng::BuildDetached(*templ);
+  Report(capture, relativePath, issues);
+}
+
+void StoryChecker::LoadAsTheGameDoes(const std::string& relativePath, std::vector<StoryIssue>& issues) {
+  eng::LogCapture capture;
+  auto& assets = eng::Engine::Current().assets();
+  assets.Clear(); // a file loaded earlier as another's field must report its own errors now
+  assets.LoadAny(relativePath);
+  Report(capture, relativePath, issues);
+}
+
+// Error lines "PATH: error: message" of the loader become issues of the
+// file; lines naming another file are left to that file's own check.
+void StoryChecker::Report(const eng::LogCapture& capture, const std::string& relativePath,
+                          std::vector<StoryIssue>& issues) {
+  for (const auto& line : capture.Lines()) {
+    if (line.level != eng::LogLevel::Error) continue;
+    const auto cut = line.text.find(kErrorMark);
+    std::string path = cut == std::string::npos ? relativePath : line.text.substr(0, cut);
+    std::string message = MessageOf(line.text);
+    if (path.rfind(contentDir_ + "/", 0) == 0) path.erase(0, contentDir_.size() + 1);
+    if (path != relativePath || !reported_.insert(path + "\n" + message).second) continue;
+    issues.push_back({contentDir_ + "/" + path, "", "", std::move(message)});
+  }
 }
 
 std::string StoryChecker::Dot() const {

@@ -1,6 +1,10 @@
 #include "support/EngineTest.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Loader.h"
+#include "support/TestFolder.h"
 
 using testing_support::EngineTest;
 
@@ -193,4 +197,78 @@ TEST_F(EngineTest, NestedTemplatesTakeTheNodesOverrides) {
   EXPECT_NE(right->Find("Sticker"), nullptr);
   EXPECT_NE(right->Find("Face"), nullptr);
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+// Content that refers to itself is an error naming the files of the cycle,
+// never a load without end.
+TEST_F(EngineTest, ContentThatNeedsItselfIsAnErrorNamingTheCycle) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"core/cycle_self.json", "the template includes itself: core/cycle_self.json -> core/cycle_self.json"},
+      {"core/cycle_a.json",
+       "the template includes itself: core/cycle_a.json -> core/cycle_b.json -> core/cycle_a.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    log.Clear();
+    auto templ = engine.assets().LoadTemplate(c.path);
+    ASSERT_TRUE(templ);
+    EXPECT_TRUE(eng::Instantiate(*templ)); // what is not part of the cycle is still built
+    EXPECT_TRUE(log.Contains(c.expected)) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  }
+  log.Clear();
+  EXPECT_FALSE(engine.assets().LoadAny("core/self_friend.json"));
+  EXPECT_TRUE(
+      log.Contains("core/self_friend.json: error: the asset needs itself while it loads: "
+                   "core/self_friend.json -> core/self_friend.json"));
+}
+
+// Files no author writes but a damaged or hostile folder may hold: each is
+// refused with one clear line, before it can exhaust the stack or memory.
+TEST_F(EngineTest, HostileContentFilesAreRefusedBeforeTheyDoHarm) {
+  const auto root = testing_support::FreshTestFolder("streamer_assets_");
+  const auto outside = root.string() + "_outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside + "/outside.json") << R"({ "type": "EveryField", "title": "not ours" })";
+  std::filesystem::create_directories(root / "sub");
+  std::filesystem::create_symlink(outside + "/outside.json", root / "link.json");
+  std::filesystem::create_directory_symlink(outside, root / "sub" / "up");
+  std::ofstream(root / "huge.json") << "{}";
+  std::filesystem::resize_file(root / "huge.json", eng::Assets::kMaxFileBytes + 1); // sparse: no disk used
+  std::ofstream(root / "deep.json") << R"({ "type": "EveryField", "names": )" << std::string(100000, '[')
+                                    << std::string(100000, ']') << "}";
+  std::ofstream(root / "long.json") << R"({ "type": "EveryField", "count": ")" << std::string(100000, 'x') << "\" }";
+  std::ofstream(root / "inside.json") << R"({ "type": "EveryField", "title": "ours" })";
+  std::filesystem::create_symlink(root / "inside.json", root / "sub" / "alias.json");
+
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"link.json", "link.json: error: not a path inside the content folder"},
+      {"sub/up/outside.json", "sub/up/outside.json: error: not a path inside the content folder"},
+      {"huge.json", "huge.json: error: the file is larger than 67108864 bytes"},
+      {"deep.json", "deep.json: error: nests objects and lists more than 200 deep"},
+  };
+  eng::Assets assets(root.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    log.Clear();
+    EXPECT_FALSE(assets.LoadAny(c.path));
+    EXPECT_TRUE(log.Contains(c.expected)) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  }
+  // A long value is quoted as a short excerpt.
+  log.Clear();
+  EXPECT_FALSE(assets.LoadAny("long.json"));
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_LT(log.Lines().back().text.size(), 160u) << log.Lines().back().text;
+  EXPECT_TRUE(log.Contains("long.json: error: count: expected a whole number, found \"xxxx"));
+  // A link that stays inside the folder is followed.
+  EXPECT_TRUE(assets.LoadAny("sub/alias.json"));
+  std::filesystem::remove_all(root);
+  std::filesystem::remove_all(outside);
 }

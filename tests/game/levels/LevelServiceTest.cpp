@@ -151,6 +151,23 @@ TEST_F(LevelServiceTest, StoryThatDoesNotLoadIsReportedAndNotStarted) {
   EXPECT_FALSE(events->hasActiveEvent());
 }
 
+// A setup with one good story among files the game cannot load plays the
+// good one; each bad one is named in an error.
+TEST_F(LevelServiceTest, ABadStoryIsLeftOutOfItsSetupAndTheOthersPlay) {
+  auto setup = engine.assets().Load<game::StorySetup>("story/bad/setup.json");
+  ASSERT_TRUE(setup);
+  ASSERT_EQ(setup->Stories().size(), 1u);
+  EXPECT_EQ(setup->Stories()[0].path(), "story/instant.json");
+  for (const char* bad : {"garbage", "array", "unknown_event", "empty", "own_comments", "missing"})
+    EXPECT_TRUE(log.Contains("story/bad/setup.json: error: stories[") &&
+                log.Contains(std::string("the story \"story/bad/") + bad +
+                             ".json\" cannot be loaded and is left out of the setup"))
+        << bad;
+  auto* service = NewLevelService({std::const_pointer_cast<game::StorySetup>(setup)});
+  ASSERT_TRUE(service->CurrentStory());
+  EXPECT_EQ(service->CurrentStory()->StoryID(), "instant");
+}
+
 TEST_F(LevelServiceTest, PlayCountLivesInTheSaveTable) {
   StartServices({"story/answers.json"});
   auto story = std::make_shared<game::StoryData>();

@@ -194,6 +194,73 @@ TEST_F(StoryCheckerTest, MalformedValuesAreReportedNotFatal) {
   EXPECT_TRUE(has("story 'odd': initialEvent is blank"));
 }
 
+// What the game would refuse, or where it would sit for ever, fails the
+// check, each with a line naming the file.
+TEST_F(StoryCheckerTest, ReportsWhatTheGameWouldRefuseOrNeverFinish) {
+  const std::string story =
+      R"({ "type": "StoryData", "storyID": "x", "storyName": "X", "initialEvent": "a", "events": )";
+  const std::string wait = R"({ "type": "ResultActionEvent", "resultFunctions": [ { "functionToCall": "WaitWhile",
+      "parameters": [ { "parameterName": "duration", "description": "Single", "value": "1e30" } ] } ] })";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files; // written into the content copy
+    std::string expected;                                   // part of an error line
+    bool inSetup = false;                                   // the first file joins the story setup
+  };
+  const Case cases[] = {
+      {"binary garbage in the setup",
+       {{"stories/garbage.json", "\x89PNG\r\n\x1a\n\x01\xff"}},
+       "stories/garbage.json: error: not valid JSON",
+       true},
+      {"a list in the setup",
+       {{"stories/list.json", "[]"}},
+       "story_setups/default.json: error: stories[8]: the story \"stories/list.json\" cannot be loaded",
+       true},
+      {"an unknown event type",
+       {{"stories/list.json", story + R"({ "a": { "type": "TeleportEvent" } } })"}},
+       "unknown data asset type 'TeleportEvent'"},
+      {"an empty setup", {{"story_setups/empty.json", ""}}, "story_setups/empty.json: error: not valid JSON"},
+      {"a template that includes itself",
+       {{"ui/Loop.json", R"({ "name": "Loop", "children": [ { "template": "ui/Again.json" } ] })"},
+        {"ui/Again.json", R"({ "name": "Again", "template": "ui/Loop.json" })"}},
+       "ui/Loop.json: error: the template includes itself: ui/Loop.json -> ui/Again.json -> ui/Loop.json"},
+      {"comments that name their own story",
+       {{"stories/list.json",
+         story + R"({ "a": { "type": "ResultActionEvent", "specificComments": "stories/list.json" } } })"}},
+       "the asset needs itself while it loads: stories/list.json -> stories/list.json"},
+      {"nesting 100000 deep",
+       {{"stories/list.json", story + std::string(100000, '[') + std::string(100000, ']') + "}"}},
+       "stories/list.json: error: nests objects and lists more than 200 deep"},
+      {"a wait of 1e30 seconds",
+       {{"stories/list.json", story + R"({ "a": )" + wait + "} }"}},
+       "stories/list.json: error: 'duration' is 1e+30 s; a duration over 3600 s only stalls the game"},
+      {"a menu that appears over 1e30 seconds",
+       {{"ui/Slow.json",
+         R"({ "name": "Slow", "components": [ { "type": "FadePanelExtension", "appearDuration": 1e30 } ] })"}},
+       "ui/Slow.json: error: 'appearDuration' is 1e+30 s"},
+      {"an event that fires itself",
+       {{"stories/list.json", story + R"({ "a": { "type": "ResultActionEvent", "nextActions": [
+            { "scriptable": "a", "resultStatusType": "OnBoth" } ] } } })"}},
+       "event 'a': event never ends: its next actions loop back to it with no way out"},
+      {"a recursive dialog with only negative answers",
+       {{"stories/list.json", story + R"({ "a": { "type": "DialogEvent", "dialogID": "a", "texts": ["?"],
+            "isRecursive": true, "responses": [ { "index": 0, "texts": ["No"], "isPositive": false } ] } } })"}},
+       "event 'a': recursive dialog never ends"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string setup = Read("story_setups/default.json");
+    if (c.inSetup) Replace("story_setups/default.json", "]", ", \"" + c.files[0].first + "\" ]");
+    for (const auto& [file, text] : c.files) Write(file, text);
+    const auto lines = Check();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(c.expected) != std::string::npos;
+    })) << testing::PrintToString(lines);
+    for (const auto& [file, text] : c.files) fs::remove(dir / file);
+    Write("story_setups/default.json", setup);
+  }
+}
+
 TEST_F(StoryCheckerTest, SetupNamingAMissingStory) {
   Replace("story_setups/default.json", "stories/power_cut.json", "stories/power_out.json");
   EXPECT_EQ(Check(),
