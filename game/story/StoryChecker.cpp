@@ -355,9 +355,9 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
     return issues;
   }
   if (type != "StoryData") {
-    LoadAsTheGameDoes(relativePath, issues);
     for (auto& finding : ContentChecks::Run(type, doc))
       issues.push_back({file, "", "", std::move(finding.message), finding.warning, std::move(finding.pointer)});
+    if (!HasErrors(issues)) LoadAsTheGameDoes(relativePath, issues); // the checks above say it more precisely
     Locate(issues, *text);
     return issues;
   }
@@ -525,6 +525,16 @@ void StoryChecker::LoadAsTheGameDoes(const std::string& relativePath, std::vecto
   Report(capture, relativePath, issues);
 }
 
+// "field: cannot load the asset 'X'" where X is a content file of its own:
+// X's own check says why, so the files that name it need not repeat it.
+bool StoryChecker::FailsOnItsOwn(const std::string& message) const {
+  constexpr std::string_view kCannotLoad = "cannot load the asset '";
+  const auto at = message.find(kCannotLoad);
+  if (at == std::string::npos || message.back() != '\'') return false;
+  const std::string named = message.substr(at + kCannotLoad.size(), message.size() - at - kCannotLoad.size() - 1);
+  return named.ends_with(".json") && eng::Engine::Current().assets().Exists(named);
+}
+
 // Error lines "PATH: error: message" of the loader become issues of the
 // file; lines naming another file are left to that file's own check.
 void StoryChecker::Report(const eng::LogCapture& capture, const std::string& relativePath,
@@ -535,7 +545,7 @@ void StoryChecker::Report(const eng::LogCapture& capture, const std::string& rel
     std::string path = cut == std::string::npos ? relativePath : line.text.substr(0, cut);
     std::string message = MessageOf(line.text);
     if (path.rfind(contentDir_ + "/", 0) == 0) path.erase(0, contentDir_.size() + 1);
-    if (path != relativePath || !reported_.insert(path + "\n" + message).second) continue;
+    if (path != relativePath || FailsOnItsOwn(message) || !reported_.insert(path + "\n" + message).second) continue;
     issues.push_back({contentDir_ + "/" + path, "", "", std::move(message)});
   }
 }

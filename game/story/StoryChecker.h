@@ -78,6 +78,7 @@ private:
 
   void CheckObjects(const std::string& relativePath, std::vector<StoryIssue>& issues);
   void LoadAsTheGameDoes(const std::string& relativePath, std::vector<StoryIssue>& issues);
+  bool FailsOnItsOwn(const std::string& message) const;
   void Report(const eng::LogCapture& capture, const std::string& relativePath, std::vector<StoryIssue>& issues);
 
   std::string contentDir_;
