@@ -114,18 +114,20 @@ void WorldUpgradePanel::ShowUpgradeableUIHandlers(int count) {
   }
 }
 
+// Every second, once the buttons have come up, each visible one punches in turn.
 eng::Routine WorldUpgradePanel::CRAnimateHandlers() {
   co_await eng::EndOfFrame();
-  co_await eng::WaitWhile(
-      [this] { return std::ranges::any_of(worldUIHandlers, [](const auto& h) { return h && h->IsAppearing(); }); });
-  for (const auto& handler : worldUIHandlers) {
-    if (!handler || !handler->IsVisible()) continue;
-    eng::Transform& t = handler->transform();
-    eng::Tweens::PunchScale(t, t.localScale * 0.1f, 0.2f, 10, 1);
-    co_await eng::WaitSeconds(0.05);
+  for (;;) {
+    co_await eng::WaitWhile(
+        [this] { return std::ranges::any_of(worldUIHandlers, [](const auto& h) { return h && h->IsAppearing(); }); });
+    for (const auto& handler : worldUIHandlers) {
+      if (!handler || !handler->IsVisible()) continue;
+      eng::Transform& t = handler->transform();
+      eng::Tweens::PunchScale(t, t.localScale * 0.1f, 0.2f, 10, 1);
+      co_await eng::WaitSeconds(0.05);
+    }
+    co_await eng::WaitSeconds(1);
   }
-  co_await eng::WaitSeconds(1);
-  animationRoutine = StartRoutine(CRAnimateHandlers());
 }
 
 // ---- a slot's button ---------------------------------------------------------------
