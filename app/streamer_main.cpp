@@ -53,9 +53,10 @@ int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
                   result.frames, result.gameSeconds, wall, wall > 0 ? result.gameSeconds / wall : 0.0,
                   result.quit ? "the game quit" : "frame limit reached"));
   if (bot) {
-    eng::Log::Info(fmt::format("Autoplay: {} of {} stories played, {} won; mini-games {} won, {} failed",
+    const std::string& miniGames = bot->miniGameResults();
+    eng::Log::Info(fmt::format("Autoplay: {} of {} stories played, {} won; mini-games {} won, {} failed{}",
                                bot->storiesPlayed(), options.stories, bot->storiesWon(), bot->miniGamesWon(),
-                               bot->miniGamesFailed()));
+                               bot->miniGamesFailed(), miniGames.empty() ? "" : " (" + miniGames + ")"));
     return bot->storiesPlayed() == options.stories ? 0 : 1;
   }
   return 0;

@@ -78,14 +78,14 @@ bool AutoplayBot::PickCharacter() {
   return true;
 }
 
-// A rewarded story is offered before it can be played: the bot mostly
-// watches the video, now and then declines.
+// A rewarded story is offered before it can be played; a replay is now and
+// then declined.
 bool AutoplayBot::AnswerStoryOffer() {
   auto* offer = ShownPopup<game::RewardedStoryPopup>();
   if (!offer) return false;
   if (auto* levels = game::Pelno::FindService<game::LevelService>(); levels && levels->HasCurrentStory())
     storyId_ = levels->CurrentStoryID();
-  const bool watch = eng::Random::Value() < kKindAnswerChance;
+  const bool watch = !storiesWon_.contains(storyId_) || eng::Random::Value() < kKindAnswerChance;
   if (eng::Button* button = watch ? offer->playButtonRewarded.Get() : offer->noThanksButton.Get()) button->Click();
   waitFrames_ = kThinkFrames;
   return true;
@@ -184,11 +184,14 @@ void AutoplayBot::FinishStory(bool won) {
   storyStarted_ = false;
   ++played_;
   won_ += won;
+  if (won) storiesWon_.insert(storyId_);
   std::string miniGame;
   if (!miniGameId_.empty()) {
     // The mini-game decided the story: its result is the story's.
     (won ? miniGamesWon_ : miniGamesFailed_) += 1;
-    miniGame = fmt::format(", mini-game '{}' {}", miniGameId_, won ? "won" : "failed");
+    const std::string result = fmt::format("'{}' {}", miniGameId_, won ? "won" : "failed");
+    miniGameResults_ += (miniGameResults_.empty() ? "" : ", ") + result;
+    miniGame = ", mini-game " + result;
     miniGameId_.clear();
     engine_.Module<eng::Input>().script().Clear();
   }

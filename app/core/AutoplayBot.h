@@ -2,8 +2,10 @@
 // The autoplay bot: plays the shipped game headless, end to end, the way a
 // player would. Each frame it looks at the screen the game shows and acts:
 // it picks a character on the first run, answers the offer of a rewarded
-// story, presses the go-live button on the home menu, taps answers on the dialog pop-ups (a seeded choice among the
-// enabled ones), taps done on result pop-ups, and after a win or a fail taps
+// story (always watching the video for a story it has not won yet, so a
+// run plays every story), presses the go-live button on the home menu,
+// taps answers on the dialog pop-ups (a seeded choice among the enabled
+// ones), taps done on result pop-ups, and after a win or a fail taps
 // the end-of-story pop-up's button home for the next story; at home it
 // buys a room upgrade when it can pay for one (UpgradeShopper). A story that
 // hands over to a mini-game is played on through the same touch input a
@@ -12,9 +14,10 @@
 // through the same pop-ups, buttons and touches as a player, so a run
 // checks the screens too. It prints one summary line per story:
 //   story 'ID': won after 12.3 s, 4 answers, mini-game 'cable_fix' won
-// and asks the game to quit once it is home after `stories` stories (so the
+// keeps the mini-games' results for the run's summary, and asks the game to quit once it is home after `stories` stories (so the
 // last story's reward is paid and spent).
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/core/UpgradeShopper.h"
@@ -37,6 +40,8 @@ public:
   int upgradesBought() const { return shopper_.Bought(); }
   int miniGamesWon() const { return miniGamesWon_; }
   int miniGamesFailed() const { return miniGamesFailed_; }
+  // Each mini-game played, in order: "'cable_fix' won, 'gift_rain' failed".
+  const std::string& miniGameResults() const { return miniGameResults_; }
 
 private:
   void Step();
@@ -61,8 +66,10 @@ private:
   UpgradeShopper shopper_;
   double storyStart_ = 0;
   std::string storyId_;
+  std::set<std::string> storiesWon_;
   std::string miniGameId_; // the level played in this story, if any
   int miniGamesWon_ = 0, miniGamesFailed_ = 0;
+  std::string miniGameResults_;
   int waitFrames_ = 0; // pause between actions, as a player needs a moment
 };
 

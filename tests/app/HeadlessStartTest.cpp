@@ -96,6 +96,33 @@ TEST_F(HeadlessStartTest, AutoplayPlaysStoriesEndToEndAndSavesProgress) {
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
+// A run long enough for a first pass wins every story of the shipped set,
+// the rewarded one and the three that hand over to a mini-game included.
+TEST_F(HeadlessStartTest, AutoplayWinsEveryShippedStoryAndItsMiniGame) {
+  std::string miniGames;
+  {
+    eng::EngineConfig config;
+    config.contentRoot = std::string(STREAMER_SOURCE_DIR) + "/content";
+    config.waitForLoads = true;
+    eng::Engine engine(config);
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
+    app::AutoplayBot bot(engine, 16);
+    EXPECT_TRUE(app::HeadlessDriver(engine).Run(60 * 60 * 30).quit);
+    miniGames = bot.miniGameResults();
+  }
+  std::ifstream setupFile(std::string(STREAMER_SOURCE_DIR) + "/content/story_setups/default.json");
+  for (const auto& path : nlohmann::json::parse(setupFile)["stories"]) {
+    std::ifstream storyFile(std::string(STREAMER_SOURCE_DIR) + "/content/" + path.get<std::string>());
+    const std::string won = "story '" + nlohmann::json::parse(storyFile)["storyID"].get<std::string>() + "': won";
+    EXPECT_TRUE(log.Contains(won)) << won;
+  }
+  for (const char* miniGame : {"'cable_fix' won", "'signal_boost' won", "'gift_rain' won"})
+    EXPECT_NE(miniGames.find(miniGame), std::string::npos) << miniGames;
+  EXPECT_EQ(miniGames.find("failed"), std::string::npos) << miniGames;
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
 // The bot plays the mini-game a story hands over to with its fingers,
 // winning it, or losing it when asked, and says so in the story's line.
 TEST_F(HeadlessStartTest, AutoplayWinsOrLosesTheMiniGamesAsAsked) {
