@@ -107,12 +107,13 @@ TEST_F(HeadlessStartTest, AutoplayWinsEveryShippedStoryAndItsMiniGame) {
     eng::Engine engine(config);
     ASSERT_TRUE(engine.scenes().LoadBuildList());
     engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
-    app::AutoplayBot bot(engine, 16);
+    app::AutoplayBot bot(engine, 12); // a first pass and its retries
     EXPECT_TRUE(app::HeadlessDriver(engine).Run(60 * 60 * 30).quit);
     miniGames = bot.miniGameResults();
   }
   std::ifstream setupFile(std::string(STREAMER_SOURCE_DIR) + "/content/story_setups/default.json");
-  for (const auto& path : nlohmann::json::parse(setupFile)["stories"]) {
+  const nlohmann::json setup = nlohmann::json::parse(setupFile);
+  for (const auto& path : setup.at("stories")) {
     std::ifstream storyFile(std::string(STREAMER_SOURCE_DIR) + "/content/" + path.get<std::string>());
     const std::string won = "story '" + nlohmann::json::parse(storyFile)["storyID"].get<std::string>() + "': won";
     EXPECT_TRUE(log.Contains(won)) << won;

@@ -4,6 +4,11 @@
 // handing over to a level no set lists.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
 #include "game/minigames/MiniGameChecker.h"
 
 namespace {
@@ -39,6 +44,23 @@ TEST(MiniGameCheckerTest, ReportsEveryFaultOfTheLevelsAndTheirScenesOnce) {
 TEST(MiniGameCheckerTest, TheShippedLevelsAreClean) {
   const auto issues = game::MiniGameChecker(STREAMER_SOURCE_DIR "/content").CheckAll();
   for (const auto& issue : issues) ADD_FAILURE() << issue.Line();
+}
+
+// A new player's first pass plays the setup in order: one of its first
+// three stories hands over to a mini-game.
+TEST(MiniGameCheckerTest, TheShippedSetupHandsOverToAMiniGameWithinItsFirstThreeStories) {
+  const std::string content = STREAMER_SOURCE_DIR "/content/";
+  std::ifstream setup(content + "story_setups/default.json");
+  const auto stories = nlohmann::json::parse(setup).at("stories");
+  ASSERT_GE(stories.size(), 3u);
+  bool handsOver = false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::ifstream story(content + stories[i].get<std::string>());
+    std::stringstream text;
+    text << story.rdbuf();
+    handsOver = handsOver || text.str().find("\"LoadMiniGameByID\"") != std::string::npos;
+  }
+  EXPECT_TRUE(handsOver);
 }
 
 } // namespace
