@@ -2,6 +2,9 @@
 // stopping routines, and a frame of components with an empty update.
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <coroutine>
+#include <exception>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,7 +45,37 @@ void BM_WaitSecondsRoutines(benchmark::State& state) {
   for (auto _ : state) engine.Frame(eng::Engine::kFixedStep);
   PerItem(state, start, count);
 }
-BENCHMARK(BM_WaitSecondsRoutines)->Arg(10000);
+BENCHMARK(BM_WaitSecondsRoutines)->Arg(10000)->Arg(100000);
+
+// The floor BM_WaitSecondsRoutines is held to: one bare resume of a
+// coroutine straight from a vector, with no scheduler at all. A waiting
+// routine may cost a frame at most twice what this costs an item.
+struct BareCoroutine {
+  struct promise_type {
+    BareCoroutine get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    std::suspend_always final_suspend() const noexcept { return {}; }
+    void return_void() const {}
+    void unhandled_exception() const { std::terminate(); }
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+BareCoroutine BareTick() {
+  for (;;) co_await std::suspend_always{};
+}
+
+void BM_BareResume(benchmark::State& state) {
+  const auto count = state.range(0);
+  std::vector<std::coroutine_handle<>> all;
+  for (std::int64_t i = 0; i < count; ++i) all.push_back(BareTick().handle);
+  const auto start = Clock::now();
+  for (auto _ : state)
+    for (auto h : all) h.resume();
+  PerItem(state, start, count);
+  for (auto h : all) h.destroy();
+}
+BENCHMARK(BM_BareResume)->Arg(10000)->Arg(100000);
 
 void BM_RoutineCreateDestroy(benchmark::State& state) {
   eng::Log::SetConsoleEnabled(false);

@@ -132,6 +132,49 @@ void BM_BusyStream(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyStream)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// N emojis in flight and nothing else: each frame tops them up to N, so about
+// N / 108 fly off and as many are spawned a frame. Counter us_per_frame; the
+// cost per emoji at 2,000 must stay within 1.5 times that at 20.
+struct EmojiStorm {
+  explicit EmojiStorm(int inFlight) : engine(BusyStream::Config()), count(inFlight) {
+    eng::Random::InitState(11);
+    eng::Scene* scene = engine.scenes().CreateScene("Bench");
+    engine.Module<eng::Input>().SetScreenSize({1080, 1920});
+    eng::SceneObject* canvas = scene->CreateObject("Canvas");
+    canvas->AddComponent<eng::RectTransform>();
+    canvas->AddComponent<eng::Canvas>();
+    eng::SceneObject* emojiObject = canvas->CreateChild("Emojis");
+    emojiObject->AddComponent<eng::RectTransform>();
+    emojis = emojiObject->AddComponent<game::EmojiSpawner>();
+    emojis->emojiData = {"stream/Emojis.json", engine.assets().Load<game::EmojiData>("stream/Emojis.json")};
+  }
+
+  void Frame() {
+    for (auto n = eng::ObjectPool::Get().SpawnedCount(); n < count; ++n) emojis->Spawn(false, 0.6f);
+    engine.RunFrames(1);
+  }
+
+  eng::Engine engine;
+  std::size_t count;
+  game::EmojiSpawner* emojis = nullptr;
+};
+
+void BM_Emojis(benchmark::State& state) {
+  EmojiStorm storm(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 240; ++i) storm.Frame(); // warm up: past the first flights, pools filled
+  double micros = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFramesPerIteration; ++i) storm.Frame();
+    micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    frames += kFramesPerIteration;
+  }
+  state.counters["us_per_frame"] = micros / double(frames);
+  state.counters["us_per_emoji"] = micros / double(frames) / double(state.range(0));
+}
+BENCHMARK(BM_Emojis)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -116,7 +116,9 @@ void Engine::UnregisterLive(Component* c) {
 }
 
 void Engine::Compact() {
-  if (holes_ == 0) return;
+  // Holes cost a skip each until a fair share of the list is holes: packing
+  // then costs a constant per removal, however long the list.
+  if (holes_ == 0 || holes_ * 4 < live_.size()) return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];

@@ -154,7 +154,7 @@ private:
   std::unique_ptr<SceneManager> scenes_;
   std::vector<Hook> hooks_;
   int nextHook_ = 1;
-  std::vector<Component*> live_; // enabled components on active objects; null = removed
+  std::vector<Component*> live_; // enabled components on active objects, in the order they came alive; null = removed
   std::size_t holes_ = 0;
   int iterating_ = 0;
   std::vector<Ref<Component>> pendingStarts_;

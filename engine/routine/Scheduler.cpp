@@ -192,16 +192,14 @@ void Scheduler::WaitScaled(std::coroutine_handle<> h, double seconds) {
   auto& p = detail::PromiseOf(h);
   const std::int64_t frame = clock_.frameCount;
   const double base = p.scaledCarryFrame == frame ? p.scaledCarry : clock_.time;
-  scaledTimers_.push_back({base + seconds, p.id, frame});
-  std::push_heap(scaledTimers_.begin(), scaledTimers_.end(), std::greater<>());
+  scaledTimers_.Add({base + seconds, p.id, frame});
 }
 
 void Scheduler::WaitRealtime(std::coroutine_handle<> h, double seconds) {
   auto& p = detail::PromiseOf(h);
   const std::int64_t frame = clock_.frameCount;
   const double base = p.realCarryFrame == frame ? p.realCarry : clock_.unscaledTime;
-  realTimers_.push_back({base + seconds, p.id, frame});
-  std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
+  realTimers_.Add({base + seconds, p.id, frame});
 }
 
 void Scheduler::WaitNextFrame(std::coroutine_handle<> h) { nextFrame_.push_back({IdOf(h), clock_.frameCount}); }
@@ -220,24 +218,13 @@ void Scheduler::WaitFor(RoutineId target, std::coroutine_handle<> h) {
   slots_[target.slot].waiters.push_back(IdOf(h));
 }
 
-void Scheduler::RunTimers(std::vector<Timer>& heap, double now, bool scaled) {
+void Scheduler::RunTimers(TimerWheel& timers, double now, bool scaled) {
   const std::int64_t frame = clock_.frameCount;
-  dueScratch_.clear();
-  deferScratch_.clear();
-  while (!heap.empty() && heap.front().wake <= now) {
-    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-    Timer t = heap.back();
-    heap.pop_back();
-    if (!Live(t.id)) continue;
-    (t.frame >= frame ? deferScratch_ : dueScratch_).push_back(t);
-  }
-  for (const Timer& t : deferScratch_) {
-    heap.push_back(t);
-    std::push_heap(heap.begin(), heap.end(), std::greater<>());
-  }
-  // Resuming may arm new timers and reuse the scratch lists: take them.
+  // Resuming may arm new timers and reuse the scratch list: take it.
   std::vector<Timer> due;
   due.swap(dueScratch_);
+  due.clear();
+  timers.TakeDue(now, frame, due);
   for (const Timer& t : due) {
     if (!Live(t.id)) continue;
     auto* p = slots_[t.id.slot].promise;

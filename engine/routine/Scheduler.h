@@ -1,14 +1,15 @@
 #pragma once
 // The scheduler behind routines and tasks: one per engine, run by the frame
 // loop. Waiting routines cost nothing per frame except those whose wait is a
-// predicate: timers sit in two heaps (scaled and real time) ordered by wake
-// time, so a frame only touches the routines that wake in it.
+// predicate: timers sit in two timer wheels (scaled and real time), so a frame
+// only touches the routines that wake in it.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/routine/Routine.h"
+#include "engine/routine/TimerWheel.h"
 
 namespace eng {
 
@@ -72,12 +73,6 @@ private:
     bool stopRequested = false;
     std::vector<RoutineId> waiters;
   };
-  struct Timer {
-    double wake;
-    RoutineId id;
-    std::int64_t frame; // frame it was armed in: never resumed in that frame
-    bool operator>(const Timer& o) const { return wake > o.wake; }
-  };
   struct Frame {
     RoutineId id;
     std::int64_t frame;
@@ -96,18 +91,18 @@ private:
   void Release(std::uint32_t slot);
   void WakeWaiters(std::vector<RoutineId>&& waiters);
   void DrainReady();
-  void RunTimers(std::vector<Timer>& heap, double now, bool scaled);
+  void RunTimers(TimerWheel& timers, double now, bool scaled);
 
   const FrameClock& clock_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
-  std::vector<Timer> scaledTimers_, realTimers_;
+  TimerWheel scaledTimers_, realTimers_;
   std::vector<Frame> nextFrame_, endOfFrame_;
   std::vector<Predicate> predicates_;
   std::vector<RoutineId> ready_;
   std::vector<RoutineId> running_;
-  std::vector<Timer> dueScratch_, deferScratch_;
+  std::vector<Timer> dueScratch_;
   bool draining_ = false;
   int holdDrain_ = 0;
 };

@@ -126,19 +126,9 @@ void TweenManager::SetLoops(TweenRef r, int loops, LoopType type) {
   c->loopType = type;
 }
 
-void TweenManager::SetId(TweenRef r, TweenId id) {
-  if (Links* x = impl_->linksOf(r)) x->id = std::move(id);
-}
+void TweenManager::SetId(TweenRef r, TweenId id) { impl_->SetId(r, std::move(id)); }
 
-void TweenManager::SetTarget(TweenRef r, Ref<Object> target) {
-  if (TweenSlot* t = impl_->tweenSlot(r)) {
-    impl_->tweenDetails[r.index].target = std::move(target);
-    t->life = impl_->tweenDetails[r.index].target.Life().get();
-  } else if (SequenceSlot* s = impl_->sequenceSlot(r)) {
-    s->target = std::move(target);
-    s->life = s->target.Life().get();
-  }
-}
+void TweenManager::SetTarget(TweenRef r, Ref<Object> target) { impl_->SetTarget(r, std::move(target)); }
 
 void TweenManager::SetUnscaled(TweenRef r, bool unscaled) {
   if (Control* c = impl_->controlOf(r)) SetFlag(*c, kUnscaled, unscaled);

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -92,6 +93,7 @@ using CallbackPtr = std::shared_ptr<const std::function<void()>>;
 // with, its id, its callbacks, the routines waiting for it, its sequence.
 struct Links {
   Ref<Object> target;
+  std::uint64_t targetKey = 0; // the target's instance id when it was set; 0 for none
   TweenId id;
   CallbackPtr on[5];
   std::vector<RoutineId> waiters;
@@ -137,6 +139,20 @@ struct SequenceSlot : Links {
   float lastStart = 0; // where Join places the next item
   float q = -1;        // playhead on the items' timeline; -1 before the start
   bool sorted = true;
+};
+
+// Slots by a key (an id's key, a target's instance id), so a call by id or
+// target visits its own tweens only. A slot stays listed from the moment it
+// takes the key until it is freed or takes another: a finder still checks
+// that the slot is alive and matches.
+class SlotIndex {
+public:
+  void Add(std::uint64_t key, TweenRef r);
+  void Remove(std::uint64_t key, TweenRef r); // the entry of r's slot, whatever its generation
+  void Find(std::uint64_t key, std::vector<TweenRef>& out) const;
+
+private:
+  std::unordered_map<std::uint64_t, std::vector<TweenRef>> slots_;
 };
 
 // ---- value helpers: every value is four floats, a quaternion as x, y, z, w ----
@@ -194,6 +210,7 @@ struct TweenManager::Impl {
   int liveTweens = 0, liveSequences = 0;
   int busy = 0; // > 0 while a step or user code runs: slots are freed afterwards
   std::uint32_t frame = 0;
+  SlotIndex byId, byTarget;
 
   explicit Impl(Engine& e);
 
@@ -239,8 +256,11 @@ struct TweenManager::Impl {
   // Kills slot `i` at once (its handles go stale); Flush frees it once nothing runs.
   void Release(Control& c, int& live, std::vector<std::uint32_t>& pending, std::uint32_t i);
   void Flush();
+  void Unindex(const Links& x, TweenRef r); // drops a slot being freed from the indexes
   TweenRef Create(detail::TweenRecipe&& recipe);
   TweenRef CreateSequence();
+  void SetId(TweenRef r, TweenId id);
+  void SetTarget(TweenRef r, Ref<Object> target);
   std::uint32_t Frame() const;
   // Calls `op` on every top-level tween and sequence `match` accepts; returns how many.
   int ForEachTopLevel(const Match& match, const std::function<void(TweenRef)>& op);

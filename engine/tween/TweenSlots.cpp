@@ -3,6 +3,7 @@
 #include "engine/tween/TweenManagerImpl.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,22 @@ bool Matches(const TweenManager::Match& match, const Links& x) {
   return !match.id.empty() && x.id == match.id;
 }
 } // namespace
+
+void SlotIndex::Add(std::uint64_t key, TweenRef r) {
+  if (key) slots_[key].push_back(r);
+}
+
+void SlotIndex::Remove(std::uint64_t key, TweenRef r) {
+  auto it = slots_.find(key);
+  if (it == slots_.end()) return;
+  auto& list = it->second;
+  std::erase_if(list, [r](TweenRef e) { return e.index == r.index && e.sequence == r.sequence; });
+  if (list.empty()) slots_.erase(it);
+}
+
+void SlotIndex::Find(std::uint64_t key, std::vector<TweenRef>& out) const {
+  if (auto it = slots_.find(key); it != slots_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+}
 
 TweenManager::Impl::Impl(Engine& e) : engine(e) { Reserve(); }
 
@@ -84,6 +101,7 @@ void TweenManager::Impl::Flush() {
   for (std::uint32_t i : pendingTweens) {
     TweenSlot& s = tweens[i];
     const std::uint32_t gen = s.c.gen;
+    Unindex(tweenDetails[i], tweenRef(i));
     s = TweenSlot{};
     s.c.gen = gen;
     tweenDetails[i] = TweenDetails{};
@@ -93,6 +111,7 @@ void TweenManager::Impl::Flush() {
   for (std::uint32_t i : pendingSequences) {
     SequenceSlot& s = sequences[i];
     const std::uint32_t gen = s.c.gen;
+    Unindex(s, sequenceRef(i));
     s = SequenceSlot{};
     s.c.gen = gen;
     freeSequences.push_back(i);
@@ -111,8 +130,7 @@ TweenRef TweenManager::Impl::Create(detail::TweenRecipe&& recipe) {
   if (s.mode == TweenMode::Punch || s.mode == TweenMode::Shake) s.c.ease = Ease::Linear;
   s.set = std::move(recipe.set);
   x.get = std::move(recipe.get);
-  x.target = std::move(recipe.target);
-  s.life = x.target.Life().get();
+  SetTarget(tweenRef(i), std::move(recipe.target));
   std::copy(recipe.end, recipe.end + 4, x.arg);
   std::copy(recipe.end, recipe.end + 4, s.to);
   s.c.duration = NonNegative(recipe.duration, "duration");
@@ -131,6 +149,32 @@ TweenRef TweenManager::Impl::CreateSequence() {
   InitControl(s.c, Frame());
   s.c.ease = kDefaultSequenceEase;
   return sequenceRef(i);
+}
+
+void TweenManager::Impl::SetId(TweenRef r, TweenId id) {
+  Links* x = linksOf(r);
+  if (!x) return;
+  byId.Remove(x->id.key(), r);
+  x->id = std::move(id);
+  byId.Add(x->id.key(), r);
+}
+
+void TweenManager::Impl::SetTarget(TweenRef r, Ref<Object> target) {
+  Links* x = linksOf(r);
+  if (!x) return;
+  byTarget.Remove(x->targetKey, r);
+  x->target = std::move(target);
+  const Object* object = x->target.Get();
+  x->targetKey = object ? object->InstanceId() : 0;
+  byTarget.Add(x->targetKey, r);
+  const LifeToken* life = x->target.Life().get();
+  if (TweenSlot* t = tweenSlot(r)) t->life = life;
+  else sequences[r.index].life = life;
+}
+
+void TweenManager::Impl::Unindex(const Links& x, TweenRef r) {
+  byId.Remove(x.id.key(), r);
+  byTarget.Remove(x.targetKey, r);
 }
 
 void TweenManager::Impl::Fire(const CallbackPtr& cb, const char* what) {
@@ -155,14 +199,21 @@ void TweenManager::Impl::WakeWaiters(Links& x) {
 
 int TweenManager::Impl::ForEachTopLevel(const Match& match, const std::function<void(TweenRef)>& op) {
   std::vector<TweenRef> found;
-  for (std::uint32_t i = 0; i < tweens.size(); ++i) {
-    const TweenSlot& s = tweens[i];
-    if ((s.c.flags & kAlive) && !(s.c.flags & kOwned) && Matches(match, tweenDetails[i])) found.push_back(tweenRef(i));
+  if (match.all) {
+    for (std::uint32_t i = 0; i < tweens.size(); ++i) found.push_back(tweenRef(i));
+    for (std::uint32_t i = 0; i < sequences.size(); ++i) found.push_back(sequenceRef(i));
+  } else if (match.target) {
+    byTarget.Find(match.target->InstanceId(), found);
+  } else if (!match.id.empty()) {
+    byId.Find(match.id.key(), found);
   }
-  for (std::uint32_t i = 0; i < sequences.size(); ++i) {
-    const SequenceSlot& q = sequences[i];
-    if ((q.c.flags & kAlive) && !(q.c.flags & kOwned) && Matches(match, q)) found.push_back(sequenceRef(i));
-  }
+  // Tweens before sequences, each in slot order: the order a scan of every slot gives.
+  std::erase_if(found, [&](TweenRef r) {
+    const Control* c = controlOf(r);
+    return !c || (c->flags & kOwned) || !Matches(match, *linksOf(r));
+  });
+  std::sort(found.begin(), found.end(),
+            [](TweenRef a, TweenRef b) { return std::tie(a.sequence, a.index) < std::tie(b.sequence, b.index); });
   Busy busy(*this);
   int count = 0;
   for (TweenRef r : found) {

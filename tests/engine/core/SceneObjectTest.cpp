@@ -1,5 +1,9 @@
 #include "support/EngineTest.h"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+
 #include "engine/core/Loader.h"
 
 using testing_support::EngineTest;
@@ -92,6 +96,37 @@ TEST_F(LifecycleTest, ComponentEnabledDuringUpdateStartsNextFrame) {
   EXPECT_EQ(lines, (std::vector<std::string>{"r.create", "r.enable"}));
   RunFrames(1);
   EXPECT_EQ(lines, (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.update", "r.late"}));
+}
+
+TEST_F(LifecycleTest, UpdatesKeepTheOrderComponentsCameAliveInAcrossRemovals) {
+  // Disables one component and destroys another, both later in the update list.
+  struct Remover : eng::Component {
+    eng::Component* disable = nullptr;
+    eng::Component* destroy = nullptr;
+    void OnUpdate() override {
+      if (disable) disable->SetEnabled(false);
+      if (destroy) eng::DestroyImmediate(destroy);
+      disable = destroy = nullptr;
+    }
+  };
+  auto* remover = Make("Remover")->AddComponent<Remover>();
+  std::map<std::string, Recorder*> r;
+  for (const char* label : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+    r[label] = Make(label)->AddComponent<Recorder>();
+    r[label]->label = label;
+  }
+  RunFrames(1);
+  r["b"]->SetEnabled(false);
+  r["d"]->object().SetActive(false);
+  r["b"]->SetEnabled(true); // alive again: updates after the others
+  remover->disable = r["g"];
+  remover->destroy = r["h"];
+  lines.clear();
+  RunFrames(1);
+  std::vector<std::string> updates;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(updates),
+               [](const std::string& l) { return l.ends_with(".update"); });
+  EXPECT_EQ(updates, (std::vector<std::string>{"a.update", "c.update", "e.update", "f.update", "b.update"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeTree) {

@@ -1,6 +1,8 @@
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 using testing_support::EngineTest;
 
@@ -62,6 +64,45 @@ TEST_F(RoutineTest, OvershootIsHandedToTheNextWait) {
   host->StartRoutine(CRCount(&ticks, 0.25));
   RunFor(4.0);
   EXPECT_EQ(ticks, 16);
+}
+
+eng::Routine CRWakeOnce(std::vector<std::pair<int, double>>* woke, int name, double seconds) {
+  co_await eng::WaitSeconds(seconds);
+  woke->emplace_back(name, eng::Time::time());
+}
+
+TEST_F(RoutineTest, TimedWaitsWakeInTheirFrameInWakeOrderNearAndFar) {
+  struct Case {
+    const char* what;
+    std::vector<double> waits; // routine i waits waits[i]
+    float step;                // frame length
+  };
+  const std::vector<Case> cases = {
+      {"near waits, short frames", {0.3, 0.1, 0.2, 0.1, 0.105, 0.0, 0.1012, 0.1005}, 1.0f / 60},
+      {"near and far waits, short frames", {3.99, 4.01, 9.5, 0.5, 4.0, 12.0}, 1.0f / 30},
+      {"one long frame past everything", {0.3, 7.0, 0.1, 30.0, 2.0, 0.1, 4.5}, 40.0f},
+      {"frames longer than a bucket", {0.9, 0.31, 0.3, 6.2, 6.1}, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Engine local(testing_support::TestConfig());
+    auto* owner = local.scenes().CreateScene("S")->CreateObject("O")->AddComponent<Host>();
+    std::vector<std::pair<int, double>> woke;
+    for (std::size_t i = 0; i < c.waits.size(); ++i)
+      owner->StartRoutine(CRWakeOnce(&woke, static_cast<int>(i), c.waits[i]));
+    local.RunFor(45.0, c.step);
+    ASSERT_EQ(woke.size(), c.waits.size());
+    std::vector<int> order(c.waits.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return c.waits[a] < c.waits[b]; });
+    for (std::size_t i = 0; i < woke.size(); ++i) {
+      const auto [name, at] = woke[i];
+      EXPECT_EQ(name, order[i]);
+      const double wake = std::max(c.waits[name], double(c.step)); // never in the frame that armed it
+      EXPECT_GE(at, wake - 1e-9) << "routine " << name << " woke early";
+      EXPECT_LT(at, wake + c.step + 1e-6) << "routine " << name << " woke a frame late";
+    }
+  }
 }
 
 TEST_F(RoutineTest, ZeroWaitInALoopResumesOncePerFrame) {

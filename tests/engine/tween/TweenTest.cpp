@@ -166,6 +166,26 @@ TEST_F(TweenTest, KillByIdAndByTarget) {
   EXPECT_NEAR(d, 0.75f, 1e-3f);
 }
 
+TEST_F(TweenTest, ByIdAndTargetFollowChangedIdsTargetsAndReusedSlots) {
+  auto* first = Make("First");
+  auto* second = Make("Second");
+  float a = 0, b = 0, c = 0;
+  FloatOf(a, 1, 1).SetId("old").SetId("new").SetTarget(first).SetTarget(second).OnKill(Note("a"));
+  Tween dying = FloatOf(b, 1, 1).SetId("new").SetTarget(second).OnKill(Note("b"));
+  dying.Kill();
+  RunFrames(1);
+  FloatOf(c, 1, 1).OnKill(Note("c")); // takes the freed slot, with no id or target
+  Tweens::NewSequence().Append(FloatOf(c, 2, 1).SetId("new")).SetId("new").OnKill(Note("seq"));
+  events.clear();
+  EXPECT_EQ(Tweens::Kill("old"), 0);
+  EXPECT_EQ(Tweens::KillTarget(first), 0);
+  EXPECT_TRUE(Tweens::IsTweeningTarget(second));
+  EXPECT_EQ(Tweens::Kill("new"), 2); // the tween, then the sequence; never the tween it plays
+  EXPECT_EQ(events, (std::vector<std::string>{"a", "seq"}));
+  EXPECT_FALSE(Tweens::IsTweeningTarget(second));
+  EXPECT_EQ(Tweens::KillAll(), 1);
+}
+
 TEST_F(TweenTest, CompleteByIdFinishesAtOnce) {
   Float(1, 1).SetId("comment").OnComplete(Note("complete"));
   RunFor(0.1);
