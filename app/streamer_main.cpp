@@ -46,12 +46,16 @@ int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
   if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
   app::HeadlessDriver driver(engine);
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock(); // every thread's processor time
   const auto result = driver.Run(options.frames > 0 ? options.frames : kHeadlessFrameLimit);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   eng::Log::Info(
       fmt::format("Headless run: {} frames, {:.2f} s of game time in {:.2f} s ({:.0f} game seconds a second), {}",
                   result.frames, result.gameSeconds, wall, wall > 0 ? result.gameSeconds / wall : 0.0,
                   result.quit ? "the game quit" : "frame limit reached"));
+  eng::Log::Info(fmt::format("Headless speed: {:.0f} game seconds per processor second ({:.2f} s of processor time)",
+                             cpu > 0 ? result.gameSeconds / cpu : 0.0, cpu));
   if (bot) {
     const std::string& miniGames = bot->miniGameResults();
     eng::Log::Info(fmt::format("Autoplay: {} of {} stories played, {} won; mini-games {} won, {} failed{}",
@@ -71,7 +75,8 @@ int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
   eng::WindowOptions window;
   window.dataFolder = options.dataDir;
   window.screenshotPath = options.screenshot;
-  if (!options.screenshot.empty()) window.frames = options.frames > 0 ? options.frames : 1;
+  window.frames = options.frames;
+  window.frameStatsPath = options.frameStats;
   return eng::RunWindowed(engine, window);
 }
 #endif

@@ -17,6 +17,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   cli.add_option("--content", out.contentDir, "Folder of the authored content");
   cli.add_option("--data-dir", out.dataDir, "Folder of the save file and other player data");
   cli.add_option("--screenshot", out.screenshot, "Render --frames frames, write the last one as PNG and exit");
+  cli.add_option("--frame-stats", out.frameStats,
+                 "Window runs: write each frame's number, ms of work and ms presented to FILE, one line a frame");
   cli.add_option("--seed", out.seed, "Seed of the random generator");
   cli.add_option("--scene", out.scene, "First scene to load instead of the boot scene");
   cli.add_option("--analytics-consent", out.analyticsConsent,

@@ -14,6 +14,7 @@ struct AppOptions {
   std::string contentDir;       // authored content; found beside the program when empty
   std::string dataDir;          // the player's save folder; the per-user folder when empty
   std::string screenshot;       // render `frames` frames, write the last as PNG, exit
+  std::string frameStats;       // window runs: each frame's times go to this file
   std::optional<unsigned> seed; // seeds the global random generator
   std::string scene;            // first scene to load instead of the boot scene
   std::optional<bool> analyticsConsent; // answers the first-run consent question ahead (headless runs)

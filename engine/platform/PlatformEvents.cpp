@@ -68,6 +68,7 @@ void PlatformEvents::Handle(const SDL_Event& e) {
         window_.ToggleFullscreen();
         UpdateScreenSize();
       }
+      if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat && onToggleFrameStats) onToggleFrameStats();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {

@@ -3,7 +3,7 @@
 // touch its own finger (screen pixels, y up), the wheel scrolls (with Ctrl
 // it pinches), minimising or losing focus pauses the application and
 // restoring resumes it, a resize updates the screen size, F11 toggles full
-// screen and closing the window quits; a game controller coming or going
+// screen, F3 the frame-time overlay, and closing the window quits; a game controller coming or going
 // is announced so rumble can follow it. Pump() handles what is queued and
 // returns at once; events fed now take effect at the next frame's input.
 #include <cstdint>
@@ -30,7 +30,8 @@ public:
   void Handle(const SDL_Event& event); // one event; public for tests
   void UpdateScreenSize();
 
-  std::function<void()> onGamepadsChanged; // a game controller came or went
+  std::function<void()> onGamepadsChanged;  // a game controller came or went
+  std::function<void()> onToggleFrameStats; // F3
 
 private:
   glm::vec2 ToScreen(glm::vec2 windowPoints) const; // points (y down) -> pixels (y up)

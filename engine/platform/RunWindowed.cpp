@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/GamepadHaptics.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/SdlAudioBackend.h"
@@ -57,28 +58,81 @@ struct Devices {
   bool rumble = false;
 };
 
+double Seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The frame times, and their overlay: a canvas over every other one.
+class StatsOverlay {
+public:
+  StatsOverlay(gl::Renderer& renderer, bool shown) : renderer_(renderer), shown_(shown) {
+    canvas_.sortOrder = 1 << 30;
+    UiDrawItem& panel = canvas_.items.emplace_back();
+    panel.rect = {{8, 8}, {520, 72}};
+    panel.color = Color(0, 0, 0, 0.6f);
+    UiDrawItem& text = canvas_.items.emplace_back();
+    text.kind = UiDrawItem::Kind::Text;
+    text.rect = {{24, 12}, {520, 68}};
+    text.fontSize = 40;
+    text.align = UiTextAlign::Left;
+    text.wrap = false;
+    source_ = renderer_.AddCanvasSource([this](std::vector<const UiCanvasDraw*>& out) {
+      if (!shown_) return;
+      canvas_.items.back().text = stats.Summary();
+      out.push_back(&canvas_);
+    });
+  }
+  ~StatsOverlay() { renderer_.RemoveCanvasSource(source_); }
+  StatsOverlay(const StatsOverlay&) = delete;
+  StatsOverlay& operator=(const StatsOverlay&) = delete;
+
+  void Toggle() { shown_ = !shown_; }
+
+  // Times the frame `run` makes and presents.
+  template <class F> void Frame(F&& run) {
+    const double start = Seconds();
+    run();
+    const double end = Seconds();
+    stats.Record((end - start) * 1000.0, (end - (lastPresent_ > 0 ? lastPresent_ : start)) * 1000.0);
+    lastPresent_ = end;
+  }
+
+  FrameStats stats;
+
+private:
+  gl::Renderer& renderer_;
+  bool shown_;
+  UiCanvasDraw canvas_;
+  int source_ = 0;
+  double lastPresent_ = 0;
+};
+
 int Screenshot(Engine& engine, Window& window, PlatformEvents& events, gl::Renderer& renderer,
-               const WindowOptions& options) {
+               const WindowOptions& options, StatsOverlay& overlay) {
   const int frames = options.frames < 1 ? 1 : options.frames;
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
-    events.Pump();
-    engine.Frame(Engine::kFixedStep);
-    if (i + 1 < frames) window.Swap();
+    overlay.Frame([&] {
+      events.Pump();
+      engine.Frame(Engine::kFixedStep);
+      if (i + 1 < frames) window.Swap();
+    });
   }
   const bool ok = renderer.SaveScreenshot(options.screenshotPath);
   if (ok) Log::Info("Screenshot written to " + options.screenshotPath);
   return ok ? 0 : 1;
 }
 
-int Loop(Engine& engine, Window& window, PlatformEvents& events) {
+int Loop(Engine& engine, Window& window, PlatformEvents& events, const WindowOptions& options, StatsOverlay& overlay) {
   Platform& platform = engine.Module<Platform>();
   FramePacer pacer;
   bool keepAwake = !platform.keepAwake();
-  while (!engine.quitRequested()) {
-    events.Pump();
-    ApplyKeepAwake(platform, keepAwake);
-    engine.Frame(pacer.Tick());
-    window.Swap();
+  for (int i = 0; !engine.quitRequested() && (options.frames <= 0 || i < options.frames); ++i) {
+    overlay.Frame([&] {
+      events.Pump();
+      ApplyKeepAwake(platform, keepAwake);
+      engine.Frame(pacer.Tick());
+      window.Swap();
+    });
     pacer.WaitForNextFrame(platform.targetFrameRate());
   }
   return 0;
@@ -95,8 +149,15 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   Devices devices(engine);
   PlatformEvents events(engine, window, &renderer);
   events.onGamepadsChanged = [&devices] { devices.FindGamepad(); };
-  const int code = options.screenshotPath.empty() ? Loop(engine, window, events)
-                                                  : Screenshot(engine, window, events, renderer, options);
+  int code = 1;
+  {
+    StatsOverlay overlay(renderer, options.showFrameStats);
+    events.onToggleFrameStats = [&overlay] { overlay.Toggle(); };
+    if (options.frameStatsPath.empty() || overlay.stats.Open(options.frameStatsPath))
+      code = options.screenshotPath.empty() ? Loop(engine, window, events, options, overlay)
+                                            : Screenshot(engine, window, events, renderer, options, overlay);
+    events.onToggleFrameStats = nullptr;
+  }
   renderer.Shutdown(); // GL objects go before their context
   return code;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // How the windowed program starts: window size and title, where saves go,
-// and the screenshot mode used by tests and tools (render `frames` frames at
-// the fixed 1/60 s step, write the last one as a PNG, exit).
+// where frame times go, and the screenshot mode used by tests and tools
+// (render `frames` frames at the fixed 1/60 s step, write the last one as a
+// PNG, exit).
 #include <string>
 
 #include "engine/render/gl/TextRenderer.h"
@@ -17,9 +18,11 @@ struct WindowOptions {
   bool preferDesktopGl = false;          ///< Try OpenGL 3.3 core before OpenGL ES 3.0.
   std::string organisation = "Streamer"; ///< Names the per-user data folder with `application`.
   std::string application = "Streamer";
-  std::string dataFolder;     ///< Overrides the per-user data folder when not empty.
-  std::string screenshotPath; ///< When set: screenshot mode.
-  int frames = 1;             ///< Frames to render in screenshot mode. [>= 1]
+  std::string dataFolder;      ///< Overrides the per-user data folder when not empty.
+  std::string screenshotPath;  ///< When set: screenshot mode.
+  int frames = 0;              ///< Frames to run, then return; 0 until the game quits (a screenshot: 1).
+  std::string frameStatsPath;  ///< When set: one line of frame times a frame (FrameStats.h).
+  bool showFrameStats = false; ///< Start with the frame-time overlay shown (F3 toggles it).
   gl::FontFiles fonts;
 };
 
