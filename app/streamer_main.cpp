@@ -16,6 +16,7 @@
 #include "game/core/SaveService.h"
 #include "game/publisher/ConsentPopup.h"
 #include "game/publisher/PelnoFramework.h"
+#include "game/publisher/PelnoFrameworkHandler.h"
 #ifdef STREAMER_HAS_WINDOW
 #include "engine/platform/RunWindowed.h"
 #endif
@@ -119,6 +120,9 @@ int main(int argc, char** argv) {
   // Only a player at the window can answer the consent question; a headless
   // run goes on without asking (and records nothing).
   game::ConsentPopup::SetPlayerPresent(!options.headless);
+  // Headless frames run far ahead of the clock: the start-up wait for the
+  // remote configuration counts real seconds, so a fetch has its time.
+  game::PelnoFrameworkHandler::TimeStartUpByWallClock(options.headless);
 
   if (!engine.scenes().LoadBuildList()) {
     eng::Log::Error(fmt::format("No playable content in '{}'", config.contentRoot));

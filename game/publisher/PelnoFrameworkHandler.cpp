@@ -1,6 +1,7 @@
 #include "game/publisher/PelnoFrameworkHandler.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,11 @@ std::size_t MaxReplyBytes() {
   return static_cast<std::size_t>(std::clamp(authored, 1, 16 << 20));
 }
 
+struct StartUpClock {
+  explicit StartUpClock(eng::Engine&) {}
+  bool wallClock = false;
+};
+
 bool AllScenesLoaded() {
   auto& scenes = eng::Engine::Current().scenes();
   for (int i = 0; i < scenes.sceneCount(); ++i)
@@ -39,6 +45,10 @@ bool AllScenesLoaded() {
 } // namespace
 
 PelnoFrameworkHandler* PelnoFrameworkHandler::Instance() { return instance.Get(); }
+
+void PelnoFrameworkHandler::TimeStartUpByWallClock(bool wallClock) {
+  eng::Engine::Current().Module<StartUpClock>().wallClock = wallClock;
+}
 
 void PelnoFrameworkHandler::OnCreate() {
   if (instance && instance.Get() != this) {
@@ -110,7 +120,7 @@ void PelnoFrameworkHandler::StartRemoteConfig() {
     remoteDone_ = true;
     return;
   }
-  StartRoutine(CRCompletionTimer(s.remoteConfigTimeoutSeconds));
+  timer_ = StartRoutine(CRCompletionTimer(s.remoteConfigTimeoutSeconds));
   const std::string folder = PelnoFramework::DataFolder();
   if (auto kept = RemoteConfigCache::Load(folder, s.remoteConfigCacheHours * 3600.0, RemoteConfigCache::Now())) {
     if (ApplyReply(*kept)) {
@@ -126,7 +136,12 @@ void PelnoFrameworkHandler::StartRemoteConfig() {
 }
 
 eng::Routine PelnoFrameworkHandler::CRCompletionTimer(float seconds) {
-  co_await eng::WaitSecondsRealtime(seconds);
+  if (eng::Engine::Current().Module<StartUpClock>().wallClock) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    co_await eng::WaitUntil([end] { return std::chrono::steady_clock::now() >= end; });
+  } else {
+    co_await eng::WaitSecondsRealtime(seconds);
+  }
   CompleteRemoteConfig(false);
 }
 
@@ -136,13 +151,17 @@ eng::Routine PelnoFrameworkHandler::CRAwaitFetch() {
   fetch_.reset();
   if (!reply.ok) {
     PelnoLog::Error("RemoteConfig", "Fetch failed: " + reply.error);
-    co_return; // the timer completes start-up with what we have
+    CompleteWithDefaults();
+    co_return;
   }
   if (remoteDone_) {
     CompleteRemoteConfig(true); // logs that the game already started; changes nothing
     co_return;
   }
-  if (!ApplyReply(reply.body)) co_return;
+  if (!ApplyReply(reply.body)) {
+    CompleteWithDefaults();
+    co_return;
+  }
   RemoteConfigCache::Save(PelnoFramework::DataFolder(), reply.body, RemoteConfigCache::Now());
   CompleteRemoteConfig(true);
 }
@@ -167,6 +186,14 @@ void PelnoFrameworkHandler::CompleteRemoteConfig(bool byFetch) {
   remoteDone_ = true;
   byFetch_ = byFetch;
   PelnoLog::Debug("RemoteConfig", byFetch ? "Completed by Fetch" : "Completed by Timeout");
+}
+
+void PelnoFrameworkHandler::CompleteWithDefaults() {
+  if (remoteDone_) return; // the timer came first and said so
+  StopRoutine(timer_);
+  remoteDone_ = true;
+  byFetch_ = false;
+  PelnoLog::Debug("RemoteConfig", "Completed with the defaults: the fetch brought nothing usable");
 }
 
 void PelnoFrameworkHandler::RecordFirstRun() {

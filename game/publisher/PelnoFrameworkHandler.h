@@ -9,7 +9,11 @@
 //   2. First active: start remote configuration. Without an address the
 //      built-in defaults apply at once; otherwise a kept reply younger than
 //      the cache period or a fetch races the completion timer (real seconds,
-//      advanced by the frame loop, so tests step frames rather than wait).
+//      advanced by the frame loop, so tests step frames rather than wait;
+//      with TimeStartUpByWallClock, as headless runs whose frames race
+//      ahead of the clock, by the wall clock). A fetch that fails or
+//      brings a reply that is refused completes start-up at once with the
+//      defaults: nothing better can come before the timer.
 //   3. Remote configuration done: progress 0.2; a build older than
 //      latestAppVersion raises OnUpdateRequired and stops for good; then the
 //      tracking-permission step and ad start-up (progress 0.1 each) and the
@@ -50,6 +54,8 @@ public:
   RemoteConfigFetch* pendingFetch() const { return fetch_.get(); }
 
   static PelnoFrameworkHandler* Instance();
+  // The completion timer of this engine's start-up counts wall-clock seconds.
+  static void TimeStartUpByWallClock(bool wallClock);
   // The first-run second since 1970, as text; empty before the first start.
   static std::string FirstRunTimestamp();
 
@@ -63,9 +69,11 @@ private:
   void StartRemoteConfig();
   bool ApplyReply(const std::string& reply);
   void CompleteRemoteConfig(bool byFetch);
+  void CompleteWithDefaults(); // the fetch failed: the timer has nothing left to wait for
   static void RecordFirstRun();
 
   std::unique_ptr<RemoteConfigFetch> fetch_;
+  eng::RoutineHandle timer_;
   bool duplicate_ = false;
   bool remoteDone_ = false, byFetch_ = false;
   bool updateRequired_ = false, consentDone_ = false, ready_ = false;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,11 +25,19 @@ std::int64_t RemoteConfigCache::Now() {
 std::optional<std::string> RemoteConfigCache::Load(const std::string& folder, double maxAgeSeconds, std::int64_t now) {
   if (folder.empty()) return std::nullopt;
   const std::string path = folder + "/" + kFileName;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  // Measured before reading: a huge file is never read into memory.
+  if (const auto size = std::filesystem::file_size(path, ec); ec || size > kMaxCacheBytes) {
+    PelnoLog::Error("RemoteConfig",
+                    "Ignoring a cache larger than " + std::to_string(kMaxCacheBytes) + " bytes: " + path);
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  if (text.str().size() > kMaxCacheBytes) return std::nullopt;
+  if (text.str().size() > kMaxCacheBytes) return std::nullopt; // grew while being read
   const auto json = nlohmann::json::parse(text.str(), nullptr, false);
   if (!json.is_object() || !json.contains("fetchedAt") || !json["fetchedAt"].is_number_integer() ||
       !json.contains("reply") || !json["reply"].is_string()) {

@@ -2,7 +2,8 @@
 // The last good remote-configuration reply, kept in the data folder
 // ("pelno_remote_config.json") with the wall-clock second it was fetched, so
 // a start within the cache period needs no network. A file that is missing,
-// unreadable, too old or dated in the future gives nothing; a write goes to
+// unreadable, larger than 32 MiB (measured before reading), too old or dated
+// in the future gives nothing; a write goes to
 // a temporary file renamed over the old one, so a crash never leaves half a file.
 #include <cstdint>
 #include <optional>

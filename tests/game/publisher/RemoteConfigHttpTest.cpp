@@ -1,7 +1,10 @@
 // Remote configuration against a real HTTP server on 127.0.0.1. The
 // completion timer runs on frame time, so a test steps frames past it in a
-// moment; only the real server's replies are waited for, each with a bound.
+// moment; only the real server's replies are waited for, each with a bound,
+// and always on the reply itself, never on how long it usually takes.
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -28,11 +31,24 @@ protected:
     RunFrames(1); // first active: the fetch starts
     return handler;
   }
-  // Waits (bounded) for the worker, then lets the main thread take the reply.
+  // Waits (bounded) for the worker, then lets the main thread take the
+  // reply; a reply that came at once was taken in the first frame already.
   void AwaitReply(PelnoFrameworkHandler* handler) {
-    ASSERT_NE(handler->pendingFetch(), nullptr);
-    ASSERT_TRUE(handler->pendingFetch()->WaitDone(kBound));
+    if (auto* fetch = handler->pendingFetch()) {
+      ASSERT_TRUE(fetch->WaitDone(kBound));
+    }
     RunFrames(1);
+    ASSERT_EQ(handler->pendingFetch(), nullptr);
+  }
+  // Steps frames until start-up's remote configuration is done, bounded by
+  // the wall clock (for a timer that counts it).
+  void AwaitRemoteConfig(PelnoFrameworkHandler* handler) {
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!handler->remoteConfigDone() && std::chrono::steady_clock::now() < end) {
+      if (auto* fetch = handler->pendingFetch()) fetch->WaitDone(10ms);
+      RunFrames(1);
+    }
+    ASSERT_TRUE(handler->remoteConfigDone());
   }
   static std::string UnusedUrl() {
     // A port that was free a moment ago: nothing listens there.
@@ -71,7 +87,7 @@ TEST_F(RemoteConfigHttpTest, AReplySlowerThanTheTimerChangesNothing) {
   EXPECT_FALSE(FileExists(game::RemoteConfigCache::kFileName));
 }
 
-TEST_F(RemoteConfigHttpTest, ABadReplyLogsAnErrorAndTheTimerCompletesWithDefaults) {
+TEST_F(RemoteConfigHttpTest, ABadReplyLogsAnErrorAndCompletesAtOnceWithDefaults) {
   struct Case {
     std::string body;
     int status;
@@ -91,12 +107,12 @@ TEST_F(RemoteConfigHttpTest, ABadReplyLogsAnErrorAndTheTimerCompletesWithDefault
     LocalHttpServer server(c.body, c.status);
     auto* handler = Start(server.url());
     AwaitReply(handler);
-    EXPECT_FALSE(handler->remoteConfigDone());
+    EXPECT_TRUE(handler->remoteConfigDone()) << "no waiting out the timer after a failure";
+    EXPECT_FALSE(handler->completedByFetch());
     EXPECT_TRUE(log.Contains(c.error));
     EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
     RunFor(4.1);
-    EXPECT_TRUE(handler->remoteConfigDone());
-    EXPECT_FALSE(handler->completedByFetch());
+    EXPECT_FALSE(log.Contains("already")) << "the timer was stopped";
     EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 3);
     EXPECT_EQ(PelnoFramework::Settings().activeGameSetup, "default");
     EXPECT_FALSE(FileExists(game::RemoteConfigCache::kFileName));
@@ -104,14 +120,36 @@ TEST_F(RemoteConfigHttpTest, ABadReplyLogsAnErrorAndTheTimerCompletesWithDefault
   }
 }
 
-TEST_F(RemoteConfigHttpTest, NoServerAtAllMeansTheTimerCompletesWithDefaults) {
+TEST_F(RemoteConfigHttpTest, NoServerAtAllCompletesAtOnceWithDefaults) {
   auto* handler = Start(UnusedUrl());
   AwaitReply(handler);
   EXPECT_TRUE(log.Contains("Fetch failed"));
-  RunFor(4.1);
   EXPECT_TRUE(handler->remoteConfigDone());
   EXPECT_FALSE(handler->completedByFetch());
+  RunFor(4.1);
   EXPECT_FALSE(log.Contains("already"));
+}
+
+// Headless frames run far ahead of the clock; there the timer counts real
+// seconds, so frames alone never end the wait and a reply has its time.
+TEST_F(RemoteConfigHttpTest, OnTheWallClockFramesAloneDoNotOutrunTheFetch) {
+  LocalHttpServer server(R"({"visible_upgrade_count": 6})", 200, 300ms);
+  PelnoFrameworkHandler::TimeStartUpByWallClock(true);
+  auto* handler = Start(server.url());
+  RunFor(10); // far past the timer in frame time
+  AwaitRemoteConfig(handler);
+  EXPECT_TRUE(handler->completedByFetch());
+  EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 6);
+}
+
+TEST_F(RemoteConfigHttpTest, OnTheWallClockTheTimerStillEndsASlowFetch) {
+  LocalHttpServer server(R"({"visible_upgrade_count": 6})", 200, 1500ms);
+  PelnoFrameworkHandler::TimeStartUpByWallClock(true);
+  settings().remoteConfigTimeoutSeconds = 0.05f;
+  auto* handler = Start(server.url());
+  AwaitRemoteConfig(handler);
+  EXPECT_FALSE(handler->completedByFetch());
+  EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, 3);
 }
 
 TEST_F(RemoteConfigHttpTest, TheKeySettingIsSentAsAHeaderAndNeverLogged) {
@@ -134,12 +172,23 @@ TEST_F(RemoteConfigHttpTest, AKeptReplyYoungerThanTheCachePeriodIsUsedWithoutFet
     PelnoFramework::SetSettings(nullptr);
     game::RemoteConfigCache::Save(folder.string(), R"({"visible_upgrade_count": 8})",
                                   game::RemoteConfigCache::Now() - c.ageSeconds);
+    log.Clear();
     auto* handler = Start(UnusedUrl());
+    AwaitReply(handler); // the refused fetch, when one was made
+    EXPECT_TRUE(handler->remoteConfigDone());
     EXPECT_EQ(handler->completedByFetch(), c.used);
-    EXPECT_EQ(handler->pendingFetch() == nullptr, c.used);
+    EXPECT_EQ(log.Contains("Using the kept configuration"), c.used);
+    EXPECT_EQ(log.Contains("Fetch failed"), !c.used);
     EXPECT_EQ(PelnoFramework::Settings().visibleUpgradeCount, c.used ? 8 : 3);
     eng::DestroyImmediate(&handler->object());
   }
+}
+
+TEST_F(RemoteConfigHttpTest, AKeptReplyTooLargeIsRefusedUnread) {
+  { std::ofstream(folder / game::RemoteConfigCache::kFileName) << "{"; }
+  std::filesystem::resize_file(folder / game::RemoteConfigCache::kFileName, 40u << 20); // sparse: no disk used
+  EXPECT_FALSE(game::RemoteConfigCache::Load(folder.string(), 3600, game::RemoteConfigCache::Now()));
+  EXPECT_TRUE(log.Contains("Ignoring a cache larger than"));
 }
 
 TEST_F(RemoteConfigHttpTest, AnAddressThatIsNotHttpIsRefusedAndDefaultsApplyAtOnce) {
