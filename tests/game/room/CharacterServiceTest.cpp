@@ -200,8 +200,9 @@ TEST_F(CharacterServiceTest, FindPointByIdSkipsOccupiedPoints) {
 TEST_F(CharacterServiceTest, TheCensorFollowsTheBoneAndTellsThePopUp) {
   SpawnStreamer();
   int shown = 0, hidden = 0;
-  characters->OnCensorStarted.Subscribe([&] { ++shown; });
-  characters->OnCensorStopped.Subscribe([&] { ++hidden; });
+  // Scoped: the service outlives this body and tells its stop again as it dies.
+  eng::ScopedConnection onShown = characters->OnCensorStarted.Subscribe([&] { ++shown; });
+  eng::ScopedConnection onHidden = characters->OnCensorStopped.Subscribe([&] { ++hidden; });
   characters->StartCensor("chest", CharacterType::Me);
   ASSERT_NE(characters->CensorObject(), nullptr);
   EXPECT_EQ(characters->CensorObject()->name, "Chest");
