@@ -20,10 +20,11 @@
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/GoLiveButtonHandler.h"
 #include "game/ui/HomeMenu.h"
+#include "game/ui/IPopup.h"
 #include "game/ui/LevelCompletePopup.h"
 #include "game/ui/LevelFailPopup.h"
 #include "game/ui/MenuService.h"
-#include "game/ui/PopupService.h"
+#include "game/ui/PanelService.h"
 #include "game/ui/RewardedStoryPopup.h"
 
 namespace app {
@@ -31,14 +32,34 @@ namespace {
 constexpr int kThinkFrames = 30;           // half a second between the bot's actions
 constexpr float kKindAnswerChance = 0.75f; // how often the bot picks a positive answer
 constexpr double kStartPatience = 5;       // seconds live before the bot starts the story itself
-
-// The newest pop-up of type T once it is fully shown (and so takes taps).
-template <class T> T* ShownPopup() {
-  auto* popups = game::Pelno::FindService<game::PopupService>();
-  T* popup = popups ? popups->Get<T>() : nullptr;
-  return popup && popup->IsVisible() ? popup : nullptr;
-}
 } // namespace
+
+const std::vector<std::pair<eng::Ref<eng::Component>, game::IPopup*>>& AutoplayBot::Popups() {
+  auto* panels = game::Pelno::FindService<game::PanelService>();
+  if (panels_.Get() == panels && (!panels || panels->version() == panelsVersion_)) return popups_;
+  popups_.clear();
+  panels_ = panels;
+  if (!panels) return popups_;
+  panelsVersion_ = panels->version();
+  for (game::IPanel* panel : panels->Panels())
+    if (auto* popup = dynamic_cast<game::IPopup*>(panel)) popups_.emplace_back(&panel->PanelComponent(), popup);
+  return popups_;
+}
+
+template <class T> T* AutoplayBot::ShownPopup() {
+  const auto& popups = Popups();
+  for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+    if (!it->first) continue;
+    if (auto* popup = dynamic_cast<T*>(it->second)) return popup->IsVisible() ? popup : nullptr;
+  }
+  return nullptr;
+}
+
+bool AutoplayBot::AnyPopupShown() {
+  for (const auto& [component, popup] : Popups())
+    if (component && popup->IsVisible()) return true;
+  return false;
+}
 
 AutoplayBot::AutoplayBot(eng::Engine& engine, int stories, bool failMiniGames)
     : engine_(engine), stories_(stories), failMiniGames_(failMiniGames) {
@@ -91,19 +112,17 @@ bool AutoplayBot::AnswerStoryOffer() {
   return true;
 }
 
-bool AutoplayBot::HomeShown() const {
+bool AutoplayBot::HomeShown() {
   auto* menus = game::Pelno::FindService<game::MenuService>();
   auto* home = menus ? dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()) : nullptr;
-  auto* popups = game::Pelno::FindService<game::PopupService>();
-  return home && home->IsVisible() && !(popups && popups->IsAnyVisible());
+  return home && home->IsVisible() && !AnyPopupShown();
 }
 
 bool AutoplayBot::GoLive() {
   auto* menus = game::Pelno::FindService<game::MenuService>();
   auto* home = menus ? dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()) : nullptr;
   if (!home || !home->IsVisible() || !home->liveButton) return false;
-  auto* popups = game::Pelno::FindService<game::PopupService>();
-  if (popups && popups->IsAnyVisible()) return false; // nothing is pressed under a pop-up
+  if (AnyPopupShown()) return false; // nothing is pressed under a pop-up
   auto* levels = game::Pelno::FindService<game::LevelService>();
   if (!levels || !levels->HasCurrentStory()) return false;
   // A rewarded story is offered in a pop-up that takes a moment to show:
@@ -159,7 +178,7 @@ bool AutoplayBot::PlayMiniGame() {
     miniGameId_ = levels->CurrentLevel()->ID();
   eng::ScriptedFingers& fingers = engine_.Module<eng::Input>().script();
   // Nobody plays through a pop-up.
-  if (auto* popups = game::Pelno::FindService<game::PopupService>(); popups && popups->IsAnyVisible()) return true;
+  if (AnyPopupShown()) return true;
   if (fingers.idle()) step->Autoplay(fingers, !failMiniGames_);
   return true;
 }

@@ -15,10 +15,15 @@
 // checks the screens too. It prints one summary line per story:
 //   story 'ID': won after 12.3 s, 4 answers, mini-game 'cable_fix' won
 // keeps the mini-games' results for the run's summary, and asks the game to quit once it is home after `stories` stories (so the
-// last story's reward is paid and spent).
+// last story's reward is paid and spent). It keeps its own list of the
+// pop-ups, read again from the panel list only when a panel comes or goes,
+// so looking at the screen costs little each frame.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/UpgradeShopper.h"
 #include "engine/core/Engine.h"
@@ -26,6 +31,7 @@
 namespace game {
 class BaseStepHandler;
 class DialogPopupBase;
+class IPopup;
 } // namespace game
 
 namespace app {
@@ -48,13 +54,17 @@ private:
   bool PickCharacter();
   bool AnswerStoryOffer();
   bool GoLive();
-  bool HomeShown() const;
+  bool HomeShown();
   void PlayStory();
   bool Answer(game::DialogPopupBase& dialog);
   bool PlayMiniGame(); // false when no mini-game step plays
   static game::BaseStepHandler* PlayingStep();
   void FinishStory(bool won);
   void LeaveEndOfStoryPopup();
+  // The newest pop-up of type T once it is fully shown (and so takes taps).
+  template <class T> T* ShownPopup();
+  bool AnyPopupShown();
+  const std::vector<std::pair<eng::Ref<eng::Component>, game::IPopup*>>& Popups();
 
   eng::Engine& engine_;
   int stories_;
@@ -71,6 +81,10 @@ private:
   int miniGamesWon_ = 0, miniGamesFailed_ = 0;
   std::string miniGameResults_;
   int waitFrames_ = 0; // pause between actions, as a player needs a moment
+  // The pop-ups in the panel list as it stood at `panelsVersion_` of `panels_`.
+  std::vector<std::pair<eng::Ref<eng::Component>, game::IPopup*>> popups_;
+  eng::Ref<eng::Component> panels_;
+  std::uint64_t panelsVersion_ = 0;
 };
 
 } // namespace app

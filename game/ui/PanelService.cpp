@@ -27,6 +27,7 @@ std::vector<IPanel*> PanelService::Panels() const {
 void PanelService::Add(IPanel* panel) {
   if (!panel) return;
   eng::Component* component = &panel->PanelComponent();
+  ++version_;
   std::erase_if(panels, [](const auto& ref) { return !ref; });
   if (std::ranges::find(panels, component, &eng::Ref<eng::Component>::Get) == panels.end())
     panels.emplace_back(component);
@@ -35,6 +36,7 @@ void PanelService::Add(IPanel* panel) {
 void PanelService::Remove(IPanel* panel) {
   if (!panel) return;
   eng::Component* component = &panel->PanelComponent();
+  ++version_;
   std::erase_if(panels, [component](const auto& ref) { return !ref || ref.Get() == component; });
 }
 

@@ -7,6 +7,7 @@
 // when destroyed; a destroyed panel never shows in the list. Create<T>
 // copies a template on top of the canvas; the copy joins the list when it
 // first becomes active (the next frame).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -31,6 +32,9 @@ public:
   void SetCanvas(eng::Canvas* canvas);
   const std::vector<eng::TemplateRef>& PanelTemplates() const { return panelTemplates; }
   std::vector<IPanel*> Panels() const;
+  // Changes whenever a panel joins or leaves the list: a watcher of the list
+  // reads it again only then.
+  std::uint64_t version() const { return version_; }
 
   void Add(IPanel* panel);
   void Remove(IPanel* panel);
@@ -63,6 +67,7 @@ public:
 
 private:
   std::vector<eng::Ref<eng::Component>> panels; // live panels, as their components
+  std::uint64_t version_ = 0;
   eng::Ref<eng::Canvas> canvas;
 };
 
