@@ -23,13 +23,18 @@ glm::mat4 BoxWorld(const Component& c, const glm::vec3& center, const glm::vec3&
 
 } // namespace
 
-bool NavMeshSurface::Build() {
-  const auto start = std::chrono::steady_clock::now();
+std::vector<NavBox> NavMeshSurface::Boxes() const {
   std::vector<NavBox> boxes;
   for (const NavGround* g : object().GetComponentsInChildren<NavGround>())
     if (g->enabled()) boxes.push_back({BoxWorld(*g, g->center, g->size), true});
   for (const NavObstacle* o : object().GetComponentsInChildren<NavObstacle>())
     if (o->enabled()) boxes.push_back({BoxWorld(*o, o->center, o->size), false});
+  return boxes;
+}
+
+bool NavMeshSurface::Build() {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<NavBox> boxes = Boxes();
   NavSystem& system = Engine::Current().Module<NavSystem>();
   std::shared_ptr<const NavMesh> mesh = system.Built(boxes, settings);
   if (!mesh) {

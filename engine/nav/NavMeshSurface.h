@@ -7,6 +7,8 @@
 // furniture moved. Boxes are given in their object's own space, so they
 // move, turn and scale with it. The same boxes give the same mesh: a room
 // loaded again reuses the mesh it built last time.
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -23,6 +25,9 @@ public:
   // Builds and installs the mesh; false (and an error naming the surface)
   // when nothing walkable results.
   bool Build();
+  // The boxes it builds from: its active descendants' grounds and obstacles
+  // in world space.
+  std::vector<NavBox> Boxes() const;
   double lastBuildMilliseconds() const { return buildMs_; }
   int polygonCount() const { return polygons_; }
 

@@ -29,8 +29,10 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
   p.maxSpeed = std::max(agent.maxSpeed, 0.0f);
   p.collisionQueryRange = p.radius * 12;
   p.pathOptimizationRange = p.radius * 30;
-  p.separationWeight = 2;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  // No separation: Detour pushes apart every pair within the query range
+  // (a few metres here), which holds a walker short of a point near someone
+  // sitting at the desk. Avoidance and collisions keep agents apart.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (agent.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   return p;
 }
@@ -88,16 +90,20 @@ void NavSystem::RebuildCrowd() {
     crowd_ = nullptr;
     return;
   }
-  // One cheap avoidance setting for a handful of agents in a room. It looks
-  // a second ahead, so walls near the path and the end of it barely slow an
-  // agent down, while someone standing in the way is still walked around.
   dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-  avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 1;
-  avoidance.horizTime = 1.0f;
-  avoidance.weightToi = 1.5f;
+  TuneAvoidance(avoidance);
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
+}
+
+// One cheap avoidance setting for a handful of agents in a room. It looks a
+// second ahead, so walls near the path and the end of it barely slow an
+// agent down, while someone standing in the way is still walked around.
+void NavSystem::TuneAvoidance(dtObstacleAvoidanceParams& params) {
+  params.adaptiveDivs = 5;
+  params.adaptiveRings = 2;
+  params.adaptiveDepth = 1;
+  params.horizTime = 1.0f;
+  params.weightToi = 1.5f;
 }
 
 void NavSystem::Join(NavAgent* agent) {

@@ -19,6 +19,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 
 class dtCrowd;
+struct dtObstacleAvoidanceParams;
 
 namespace eng {
 
@@ -56,6 +57,8 @@ public:
   void StopAgent(int crowdIndex);
   void PushParams(const NavAgent& agent);
   int crowdSteps() const { return crowdSteps_; } // steps taken so far (idle frames take none)
+  // The obstacle avoidance the crowd runs with, applied to Detour's defaults.
+  static void TuneAvoidance(dtObstacleAvoidanceParams& params);
 
 private:
   void RebuildCrowd();

@@ -98,6 +98,19 @@ TEST_F(NavTest, AnAgentWalksAroundAnObstacleToItsDestination) {
   EXPECT_LT(glm::length(agent->velocity()), 1e-4f); // stopped at the end
 }
 
+TEST_F(NavTest, SomeoneStandingNearTheWayDoesNotHoldAWalkerBack) {
+  for (const float apart : {0.6f, 1.7f, 2.5f}) {
+    SCOPED_TRACE(apart);
+    eng::NavAgent* stander = AddAgent("Stander", {0.5f + apart, 0, 2.5f});
+    eng::NavAgent* walker = AddAgent("Walker", {-4, 0, 0.8f});
+    ASSERT_TRUE(WalkTo(walker, {0.5f, 0, 2.5f}));
+    EXPECT_EQ(walker->pathStatus(), eng::NavPathStatus::Complete);
+    EXPECT_LT(glm::distance(walker->transform().position(), glm::vec3(0.5f, 0, 2.5f)), 0.15f);
+    eng::DestroyImmediate(&stander->object());
+    eng::DestroyImmediate(&walker->object());
+  }
+}
+
 TEST_F(NavTest, AnUnreachableDestinationIsReportedAndNotWalkedIntoAWall) {
   eng::NavAgent* agent = AddAgent("Walker", {-1, 0, 3.5f});
   bool enteredThePen = false;
