@@ -108,6 +108,9 @@ eng::RoutineHandle BaseCharacterHandler::SetAnimationById(std::string id, int re
     // A walk cut short stops where it is, rather than sliding on unseen.
     if (ai && !ai->IsReachedDestination()) ai->Stop();
     if (animation) animation->SetSpeed(0);
+    // A character stopped on its way to a wait point will not settle there:
+    // left on the wait list, it would hold everyone, itself included.
+    if (characterService) characterService->RemoveWaitCharacter(this);
   }
   if (ai) {
     ai->id = id;

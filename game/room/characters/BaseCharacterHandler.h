@@ -4,7 +4,8 @@
 //
 //   SetAnimationById(id, repeats, loopTime, reset, animPostDelay)
 //     1. with reset, stop every routine of this handler and its animation
-//        controller (a previous request, a walk, a turn, the idle loop);
+//        controller (a previous request, a walk, a turn, the idle loop) and
+//        leave the wait list (a walk cut short never settles);
 //     2. the movement controller picks the nearest free point serving id;
 //     3. the animation sequence: walk there (stand up first when leaving
 //        a seat, turn to the point's heading, sit when it is a seat), wait
