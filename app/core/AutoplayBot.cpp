@@ -104,6 +104,10 @@ bool AutoplayBot::PickCharacter() {
 bool AutoplayBot::AnswerStoryOffer() {
   auto* offer = ShownPopup<game::RewardedStoryPopup>();
   if (!offer) return false;
+  if (done_) { // its stories are played: an offered one is not played too
+    engine_.Quit();
+    return true;
+  }
   if (auto* levels = game::Pelno::FindService<game::LevelService>(); levels && levels->HasCurrentStory())
     storyId_ = levels->CurrentStoryID();
   const bool watch = !storiesWon_.contains(storyId_) || eng::Random::Value() < kKindAnswerChance;
