@@ -30,6 +30,25 @@ protected:
   }
 };
 
+// A walk to a wait point that a new request cuts short never settles there:
+// the character leaves the wait list, so neither its own next clip nor the
+// streamer's waits for it.
+TEST_F(PointChoiceTest, AWalkToAWaitPointCutShortHoldsNobody) {
+  RecordingCharacter* mom = Visitor("door");
+  mom->SetAnimationById("comein", 1, 0);
+  RunFor(0.5);
+  ASSERT_EQ(characters->WaitCharacters().size(), 1u);
+  mom->SetAnimationById("wave", 1, 0);
+  EXPECT_TRUE(characters->WaitCharacters().empty());
+  auto state = [](game::BaseCharacterHandler* c) {
+    return std::string(c->AnimationController()->characterAnimator()->GetCurrentStateInfo(0).name);
+  };
+  EXPECT_TRUE(RunUntil([&] { return state(mom) == "Wave"; }, 2));
+  EXPECT_FALSE(mom->IsReadyForAnimation);
+  runner->StartRoutine(characters->SetAnimation("wave", 0, true, 1, 0));
+  EXPECT_TRUE(RunUntil([&] { return state(Streamer()) == "Wave"; }, 2));
+}
+
 TEST_F(PointChoiceTest, TheNearestFreePointWinsAndTiesKeepTheEarlierOne) {
   game::Point* five = Fetch("Five", {5, 0, 0});
   game::Point* three = Fetch("Three", {0, 0, 3});

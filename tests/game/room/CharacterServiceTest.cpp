@@ -170,23 +170,16 @@ TEST_F(CharacterServiceTest, OnlyWalksLongerThanOnePointTwoUnitsSwitchToTheFollo
   }
 }
 
-TEST_F(CharacterServiceTest, AResetInterruptsAWalkLeavesTheCharacterNotReadyAndNobodyWaitsForIt) {
+TEST_F(CharacterServiceTest, AResetInterruptsAWalkAndLeavesTheCharacterNotReady) {
   SpawnStreamer();
   RecordingCharacter* mom = Visitor("door");
   mom->SetAnimationById("comein", 1, 0);
   RunFor(0.5);
-  ASSERT_EQ(characters->WaitCharacters().size(), 1u); // she walks to a wait point
-  mom->SetAnimationById("wave", 1, 0);                // reset: the walk stops where it is
+  mom->SetAnimationById("wave", 1, 0); // reset: the walk stops where it is
   RunFor(1);
   EXPECT_FALSE(mom->IsReadyForAnimation);
   EXPECT_GT(DistanceTo(mom, "Visitor Spot"), 1.0f);
   EXPECT_LT(glm::length(mom->AiController()->velocity()), 1e-3f);
-  // She will not settle at the wait point any more, so neither her own wave
-  // nor the streamer's waits for her.
-  EXPECT_TRUE(characters->WaitCharacters().empty());
-  EXPECT_TRUE(RunUntil([&] { return StateOf(mom) == "Wave"; }, 2));
-  runner->StartRoutine(characters->SetAnimation("wave", 0, true, 1, 0));
-  EXPECT_TRUE(RunUntil([&] { return StateOf(Streamer()) == "Wave"; }, 2));
 }
 
 TEST_F(CharacterServiceTest, ADisabledCharacterFreesItsPoint) {
