@@ -284,7 +284,8 @@ void BM_RenderDemoChanging(benchmark::State& state) {
 BENCHMARK(BM_RenderDemoChanging)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A frame at High with a story pop-up over the still room: 0 without a
-// portrait, 1 with a live one in its header.
+// portrait (as when no panel shows one: a released portrait is destroyed),
+// 1 with a live one in its header. Goal: 1 costs at most 1 ms more than 0.
 void BM_Portrait(benchmark::State& state) {
   GlFixture& fixture = Fixture();
   if (!fixture.ready) return state.SkipWithError("no GL window or renderer");
