@@ -66,4 +66,49 @@ TEST(RoomVocabularyTest, AMisspeltObjectKeyFailsTheLintNamingIt) {
   fs::remove_all(dir);
 }
 
+// A character command naming what the story or the room lacks fails the
+// lint with the file, story, event and command, and the name at fault.
+TEST(RoomVocabularyTest, AMisspeltCharacterCommandFailsTheLintNamingIt) {
+  struct Case {
+    const char* story;
+    const char* from;
+    const char* to;
+    const char* event;
+    const char* command;
+    const char* fault;
+  } cases[] = {
+      {"first_stream", R"("value": "wave")", R"("value": "wvae")", "warm_up", "SetCharacterAnimation",
+       "no animator of character type Me has the animation 'wvae'"},
+      {"pizza_courier", R"("value": "door")", R"("value": "dooor")", "courier_waves", "SpawnCharacter",
+       "no room point has the spawn id 'dooor'"},
+      {"pizza_courier", R"("characterTypeIndex", "description": "Int32", "value": "11")",
+       R"("characterTypeIndex", "description": "Int32", "value": "12")", "courier_waves", "SpawnCharacter",
+       "the story defines no character of type Intruder"},
+      {"pizza_courier", R"("boneID", "description": "String", "value": "head")",
+       R"("boneID", "description": "String", "value": "haed")", "box_open", "FaceLookAt", "has no bone 'haed'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const std::string file = std::string("stories/") + c.story + ".json";
+    const fs::path dir = ContentWith(file, c.from, c.to);
+    eng::EngineConfig config;
+    config.contentRoot = (dir / "content").string();
+    eng::Engine engine(config);
+    eng::LogCapture log;
+    game::StoryChecker checker((dir / "content").string());
+    const auto issues = checker.CheckAll();
+    EXPECT_TRUE(game::StoryChecker::HasErrors(issues));
+    std::vector<std::string> errors;
+    for (const auto& issue : issues)
+      if (!issue.warning) errors.push_back(issue.Line());
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    const std::string& line = errors.front();
+    for (const std::string& part :
+         {(dir / "content" / file).string(), std::string("story '") + c.story + "'",
+          std::string("event '") + c.event + "'", std::string("'") + c.command + "'", std::string(c.fault)})
+      EXPECT_NE(line.find(part), std::string::npos) << line << "\n lacks: " << part;
+    fs::remove_all(dir);
+  }
+}
+
 } // namespace
