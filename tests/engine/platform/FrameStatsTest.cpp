@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/RunWindowed.h"
+#include "engine/render/gl/GlTestSupport.h"
 #include "support/EngineTest.h"
 #include "support/TestFolder.h"
 
@@ -97,6 +98,30 @@ TEST(FrameStatsTest, AWindowRunStopsAfterItsFramesWithALineForEach) {
     EXPECT_GE(presented, work - 1e-3); // a frame is presented no sooner than its work is done
   }
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+TEST(FrameStatsTest, TheOverlayWritesItsLineInTheTopLeftCornerOnlyWhenShown) {
+  gl_test::UseHeadlessDrivers();
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    eng::Engine engine(testing_support::TestConfig());
+    const auto folder = testing_support::FreshTestFolder("streamer_frame_stats_");
+    eng::WindowOptions options;
+    options.frames = 3;
+    options.showFrameStats = shown;
+    options.dataFolder = folder.string();
+    options.screenshotPath = (folder / "shot.png").string();
+    ASSERT_EQ(eng::RunWindowed(engine, options), 0);
+    const auto shot = gl_test::LoadPicture(options.screenshotPath);
+    ASSERT_TRUE(shot);
+    // No camera: the screen is black but for the overlay's white text.
+    const auto bright = [](gl_test::Rgba p) { return p.luminance() > 128; };
+    const int corner = shot->Count(0, 0, shot->width / 2, shot->height / 20, bright);
+    const int elsewhere = shot->Count(0, shot->height / 20, shot->width, shot->height, bright);
+    if (shown) EXPECT_GT(corner, 50);
+    else EXPECT_EQ(corner, 0);
+    EXPECT_EQ(elsewhere, 0);
+  }
 }
 
 } // namespace
