@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/StdCompat.h"
+
 namespace eng::fmtnum {
 namespace {
 

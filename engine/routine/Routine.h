@@ -37,11 +37,12 @@
 // - g++ 12 destroys a temporary awaiter twice (`co_await WaitUntil([ref] {...})`):
 //   an awaiter holding anything with a destructor (a predicate capturing a
 //   Ref or a shared_ptr) is declared as a local first and then awaited.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "engine/core/StdCompat.h"
 
 namespace eng {
 

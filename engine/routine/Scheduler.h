@@ -3,11 +3,11 @@
 // loop. Waiting routines cost nothing per frame except those whose wait is a
 // predicate: timers sit in two timer wheels (scaled and real time), so a frame
 // only touches the routines that wake in it.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "engine/core/StdCompat.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/TimerWheel.h"
 

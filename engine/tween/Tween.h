@@ -14,9 +14,9 @@
 // A routine waits for a tween with `co_await tween;` (or
 // `co_await tween.WaitForCompletion();`); it resumes when the tween completes
 // or is killed.
-#include <coroutine>
 #include <functional>
 
+#include "engine/core/StdCompat.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StdCompat.h"
 #include "game/audio/AudioNames.h"
 #include "game/audio/SoundComponent.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StdCompat.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/core/ILoadingScreen.h"
 #include "game/publisher/PelnoFramework.h"

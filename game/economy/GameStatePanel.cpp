@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/StdCompat.h"
 #include "game/core/GameService.h"
 #include "game/core/Pelno.h"
 #include "game/ui/IPanel.h"

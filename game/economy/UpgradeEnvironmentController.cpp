@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StdCompat.h"
 #include "engine/render/model/RenderSettings.h"
 #include "game/economy/UpgradeController.h"
 #include "game/economy/UpgradeEnvironmentHandler.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/StdCompat.h"
 #include "game/core/ExtensionHelpers.h"
 #include "game/core/Pelno.h"
 #include "game/core/SaveService.h"

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "engine/core/StdCompat.h"
+
 namespace game {
 
 namespace {

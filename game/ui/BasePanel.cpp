@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/StdCompat.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

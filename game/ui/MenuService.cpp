@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StdCompat.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameService.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/StdCompat.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/PanelService.h"
 

@@ -1,7 +1,7 @@
 #include "engine/render/gl/SceneRenderer.h"
+#include "engine/core/StdCompat.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 

@@ -13,8 +13,6 @@
 
 namespace game {
 
-class CameraService;
-
 class MainCharacter : public BaseCharacterHandler {
 public:
   ENG_TYPE(MainCharacter)
@@ -37,7 +35,6 @@ private:
   eng::Routine CRIdle();
   eng::Routine CRStart();
 
-  CameraService* cameraService = nullptr;
   eng::RoutineHandle startIdle;
   bool starting_ = false; // the start routine has begun
 };
