@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Loader.h"
 #include "engine/core/Log.h"
+#include "engine/core/StdCompat.h"
 #include "game/core/ExtensionHelpers.h"
 #include "game/story/ContentChecks.h"
 #include "game/story/DialogEvent.h"
