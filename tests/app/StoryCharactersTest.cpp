@@ -23,6 +23,7 @@
 #include "game/core/SaveService.h"
 #include "game/levels/LevelService.h"
 #include "game/publisher/PelnoFramework.h"
+#include "game/room/cameras/CameraService.h"
 #include "game/room/characters/BaseCharacterHandler.h"
 #include "game/room/characters/CharacterAiController.h"
 #include "game/room/characters/CharacterAnimationController.h"
@@ -39,6 +40,7 @@ struct StoryWatch {
   std::string firstEvent;               // the first event fired
   bool startedBeforeFirstEvent = false; // "StartStream" had played
   bool seatedAtFirstEvent = false;      // the streamer sat at the desk, ready
+  bool framedAtFirstEvent = false;      // and the desk's camera was live
   bool streamerGestured = false;        // a story clip (not idle, walk, sit or turn) played
   std::set<std::string> walkers;        // characters seen walking
   std::set<std::string> actors;         // other characters seen playing a story clip
@@ -96,6 +98,9 @@ protected:
           const game::Point* at = player ? player->AiController()->GetPrePoint() : nullptr;
           story->seatedAtFirstEvent = at && player->IsReadyForAnimation && player->AnimationController()->isSitting &&
               std::count(at->ReferenceIDs().begin(), at->ReferenceIDs().end(), "gostartpoint");
+          auto* cameras = game::Pelno::FindService<game::CameraService>();
+          story->framedAtFirstEvent =
+              at && at->VirtualCamera() && cameras && cameras->ActiveVirtualCamera() == at->VirtualCamera();
         });
       }
       if (!game->IsGamePlaying()) return;
@@ -132,6 +137,7 @@ TEST_F(StoryCharactersTest, EveryStoryStartsAfterTheStreamersStartRoutineAndItsC
     EXPECT_FALSE(story.firstEvent.empty());
     EXPECT_TRUE(story.startedBeforeFirstEvent) << "the story began before \"startstream\" played";
     EXPECT_TRUE(story.seatedAtFirstEvent) << "the story began before the streamer sat at the desk";
+    EXPECT_TRUE(story.framedAtFirstEvent) << "the desk's camera frames the streamer as the story begins";
     EXPECT_TRUE(story.walkers.count("StreamerA") || story.walkers.count("StreamerB"));
     EXPECT_TRUE(story.streamerGestured);
     std::set<std::string> others = story.walkers;
