@@ -77,8 +77,8 @@ void ObjectBuilder::CreateNode(const Pending& p) {
     ctx_.Error("an object must be a JSON object; skipped");
     return;
   }
-  std::string name = node.value("name", std::string("SceneObject"));
-  if (!node.contains("name") || !node["name"].is_string()) name = "SceneObject";
+  const auto named = node.find("name"); // a name that is no text is reported by ApplyNode
+  const std::string name = named != node.end() && named->is_string() ? named->get<std::string>() : "SceneObject";
   const std::string path = p.path.empty() ? name : p.path + "/" + name;
 
   std::unique_ptr<SceneObject> owned;

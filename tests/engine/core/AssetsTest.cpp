@@ -178,6 +178,16 @@ TEST_F(EngineTest, DanglingReferenceAndUnknownComponentAreReportedAndSkipped) {
   EXPECT_EQ(card->components().size(), 1u);
 }
 
+TEST_F(EngineTest, ANameThatIsNoTextIsReportedAndTheObjectBuilt) {
+  auto templ = engine.assets().LoadTemplate("core/name_not_text.json");
+  ASSERT_TRUE(templ);
+  eng::SceneObject* card = eng::Instantiate(*templ);
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->name, "SceneObject");
+  EXPECT_NE(card->Find("Back"), nullptr);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 2); // one for each name
+}
+
 TEST_F(EngineTest, NestedTemplatesTakeTheNodesOverrides) {
   auto templ = engine.assets().LoadTemplate("core/nested.json");
   ASSERT_TRUE(templ);
