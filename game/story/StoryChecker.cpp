@@ -23,6 +23,7 @@
 #include "game/story/ResultPopupEvent.h"
 #include "game/story/StoryData.h"
 #include "game/story/StoryGraph.h"
+#include "game/story/StoryMapDot.h"
 
 namespace game {
 namespace {
@@ -146,29 +147,6 @@ std::vector<Duration> AbsurdDurations(const eng::Json& doc) {
   return found;
 }
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-std::string Quote(const std::string& text) { return "\"" + Escape(text) + "\""; }
-
-std::string StatusName(ResultStatusType status) {
-  const char* name = eng::EnumNames<ResultStatusType>::Name(status);
-  return name ? name : "status " + std::to_string(static_cast<int>(status));
-}
-
-const char* KindOf(const ScripableObjectEvent& e) {
-  if (dynamic_cast<const DialogEvent*>(&e)) return "dialog";
-  if (dynamic_cast<const ResultActionEvent*>(&e)) return "action";
-  if (dynamic_cast<const ResultPopupEvent*>(&e)) return "result";
-  return "event";
-}
-
 // A text field's value; "" when absent or not a text (reported by the loader).
 template <class J> std::string TextOf(const J& object, const char* key) {
   if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return {};
@@ -218,7 +196,7 @@ template <class J> bool IsBlank(const J& object, const char* field) {
 
 // The story's events as a graph, next actions by index (dangling ones are
 // reported apart and left out).
-StoryGraph GraphOf(const std::map<std::string, std::shared_ptr<ScripableObjectEvent>>& events) {
+StoryGraph GraphOf(const StoryMap::EventMap& events) {
   StoryGraph graph;
   for (const auto& [id, event] : events) {
     StoryGraph::Node node;
@@ -410,8 +388,8 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
       if (line.level == eng::LogLevel::Error) storyIssue(MessageOf(line.text));
   }
 
-  Graph graph{storyId, TextOf(doc, "initialEvent"), {}, {}};
-  std::map<std::string, std::shared_ptr<ScripableObjectEvent>> events;
+  const std::string initial = TextOf(doc, "initialEvent");
+  StoryMap::EventMap events;
   if (!doc.contains("events") || !doc["events"].is_object() || doc["events"].empty()) storyIssue("story has no events");
   else
     for (auto& [id, ej] : doc["events"].items()) {
@@ -426,7 +404,6 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
         continue;
       }
       events[id] = event;
-      graph.nodes.push_back({id, KindOf(*event)});
     }
 
   for (const auto& [id, event] : events) {
@@ -437,10 +414,6 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
                    true);
       if (dialog->dialogID.empty())
         eventIssue(id, "dialogID is blank; --fix sets it to '" + ExtensionHelpers::NormalizeId(id) + "'");
-      for (const auto& answer : dialog->responses)
-        for (const auto& next : answer.nextActions)
-          graph.edges.push_back(
-              {id, next.scriptable, fmt::format("answer {}: {}", answer.index, StatusName(next.resultStatusType))});
     } else if (auto* popup = dynamic_cast<ResultPopupEvent*>(event.get())) {
       if (popup->texts.empty()) eventIssue(id, "result pop-up has no texts");
     } else if (auto* action = dynamic_cast<ResultActionEvent*>(event.get())) {
@@ -471,28 +444,27 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
                        false, at + "/parameters/" + std::to_string(n));
         }
       }
-      for (const auto& next : action->nextActions)
-        graph.edges.push_back({id, next.scriptable, StatusName(next.resultStatusType)});
     }
     const std::string& eventId = id; // clang 14 cannot capture a structured binding in a lambda
     event->ForEachNextAction([&](const NextActionDetail& next) {
       const std::string& id = eventId;
       if (!events.count(next.scriptable)) eventIssue(id, "next action names no event '" + next.scriptable + "'");
       if (!eng::EnumNames<ResultStatusType>::Name(next.resultStatusType))
-        eventIssue(id, "next action '" + next.scriptable + "' has an unknown " + StatusName(next.resultStatusType));
+        eventIssue(
+            id, "next action '" + next.scriptable + "' has an unknown " + StoryMap::StatusName(next.resultStatusType));
     });
   }
 
   // Reachability from the initial event.
-  if (graph.initial.empty()) storyIssue("initialEvent is blank", false, "/initialEvent");
-  else if (!events.count(graph.initial))
-    storyIssue("initial event '" + graph.initial + "' is not an event of the story", false, "/initialEvent");
+  if (initial.empty()) storyIssue("initialEvent is blank", false, "/initialEvent");
+  else if (!events.count(initial))
+    storyIssue("initial event '" + initial + "' is not an event of the story", false, "/initialEvent");
   StoryGraph flow = GraphOf(events);
-  flow.Analyse(flow.NodeIndex(graph.initial));
-  if (!graph.initial.empty() && events.count(graph.initial))
+  flow.Analyse(flow.NodeIndex(initial));
+  if (!initial.empty() && events.count(initial))
     for (const auto& [id, event] : events)
       if (!flow.Reachable(flow.NodeIndex(id)))
-        eventIssue(id, "event is unreachable from the initial event '" + graph.initial + "'");
+        eventIssue(id, "event is unreachable from the initial event '" + initial + "'");
   for (const auto& [id, event] : events) {
     const int i = flow.NodeIndex(id);
     if (flow.LoopsWithoutEnd(i)) eventIssue(id, "event never ends: its next actions loop back to it with no way out");
@@ -503,7 +475,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   // Whatever else the game would refuse in the file (a cycle through the
   // assets it names, say).
   if (!HasErrors(issues)) LoadAsTheGameDoes(relativePath, issues);
-  graphs_.push_back(std::move(graph));
+  graphs_.emplace_back(storyId, initial, events);
   Locate(issues, *text);
   return issues;
 }
@@ -551,22 +523,6 @@ void StoryChecker::Report(const eng::LogCapture& capture, const std::string& rel
   }
 }
 
-std::string StoryChecker::Dot() const {
-  std::string out = "digraph stories {\n  node [fontname=\"Helvetica\"];\n  edge [fontname=\"Helvetica\"];\n";
-  int cluster = 0;
-  for (const auto& g : graphs_) {
-    out += fmt::format("  subgraph cluster_{} {{\n    label={};\n", cluster++, Quote(g.storyId));
-    for (const auto& [id, kind] : g.nodes) {
-      const char* shape = kind == std::string("dialog") ? "box" : kind == std::string("action") ? "ellipse" : "note";
-      out += fmt::format("    {} [label=\"{}\\n{}\", shape={}{}];\n", Quote(g.storyId + "/" + id), Escape(id), kind,
-                         shape, id == g.initial ? ", peripheries=2" : "");
-    }
-    for (const auto& e : g.edges)
-      out += fmt::format("    {} -> {} [label={}];\n", Quote(g.storyId + "/" + e.from), Quote(g.storyId + "/" + e.to),
-                         Quote(e.label));
-    out += "  }\n";
-  }
-  return out + "}\n";
-}
+std::string StoryChecker::Dot() const { return StoryMapsDot(graphs_); }
 
 } // namespace game

@@ -34,6 +34,7 @@
 #include "engine/core/Reflection.h"
 
 #include "game/story/JsonPositions.h"
+#include "game/story/StoryMap.h"
 
 namespace game {
 
@@ -60,29 +61,20 @@ public:
   std::vector<StoryIssue> CheckAll(bool fix = false);
   // One file, by its path relative to the content folder.
   std::vector<StoryIssue> CheckFile(const std::string& relativePath, bool fix = false);
-  // The stories checked so far as Graphviz DOT: events as nodes, next
-  // actions as edges labelled with their status.
+  // The stories checked so far as Graphviz DOT (StoryMapDot.h).
   std::string Dot() const;
+  const std::vector<StoryMap>& Graphs() const { return graphs_; }
 
   static bool HasErrors(const std::vector<StoryIssue>& issues);
 
 private:
-  struct Edge {
-    std::string from, to, label;
-  };
-  struct Graph {
-    std::string storyId, initial;
-    std::vector<std::pair<std::string, std::string>> nodes; // id, kind
-    std::vector<Edge> edges;
-  };
-
   void CheckObjects(const std::string& relativePath, std::vector<StoryIssue>& issues);
   void LoadAsTheGameDoes(const std::string& relativePath, std::vector<StoryIssue>& issues);
   bool FailsOnItsOwn(const std::string& message) const;
   void Report(const eng::LogCapture& capture, const std::string& relativePath, std::vector<StoryIssue>& issues);
 
   std::string contentDir_;
-  std::vector<Graph> graphs_;
+  std::vector<StoryMap> graphs_;
   std::set<std::string> reported_; // "path\nmessage" of the loader's lines already reported
 };
 

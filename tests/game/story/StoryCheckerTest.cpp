@@ -311,13 +311,21 @@ TEST_F(StoryCheckerTest, FindingsCarryLineAndColumnAsTextAndJson) {
 TEST_F(StoryCheckerTest, GraphHasEventsAndLabelledNextActions) {
   Check();
   EXPECT_NE(dot.find("digraph stories {"), std::string::npos);
-  EXPECT_NE(dot.find(R"("power_cut/blackout" [label="blackout\naction", shape=ellipse, peripheries=2];)"),
+  EXPECT_NE(dot.find(R"("power_cut/blackout" [label="blackout\naction\nPlayParticleByID\nShakeActiveCamera)"),
             std::string::npos);
-  EXPECT_NE(dot.find(R"("power_cut/blackout" -> "power_cut/lights_out" [label="OnBoth"];)"), std::string::npos);
-  EXPECT_NE(dot.find(R"("pizza_courier/doorbell" -> "pizza_courier/chat_bored" [label="answer 0: OnBoth"];)"),
-            std::string::npos);
-  EXPECT_NE(dot.find(R"("pizza_courier/doorbell" -> "pizza_courier/chat_loves_it" [label="answer 1: OnPositive"];)"),
-            std::string::npos);
+  EXPECT_NE(dot.find(R"(shape=ellipse, peripheries=2, style=filled, fillcolor="#d3f2d3"];)"), std::string::npos);
+  EXPECT_NE(
+      dot.find(
+          R"("power_cut/blackout" -> "power_cut/lights_out" [label="OnBoth", color="#24292f", fontcolor="#24292f"];)"),
+      std::string::npos);
+  EXPECT_NE(
+      dot.find(
+          R"("pizza_courier/doorbell" -> "pizza_courier/chat_bored" [label="answer 0: OnBoth", color="#24292f", fontcolor="#24292f"];)"),
+      std::string::npos);
+  EXPECT_NE(
+      dot.find(
+          R"("pizza_courier/doorbell" -> "pizza_courier/chat_loves_it" [label="answer 1: OnPositive", color="#1a7f37", fontcolor="#1a7f37"];)"),
+      std::string::npos);
 }
 
 } // namespace

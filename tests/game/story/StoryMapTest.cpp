@@ -1,0 +1,102 @@
+// What a story can end with, worked out from its graph without playing it.
+#include <gtest/gtest.h>
+
+#include "game/story/StoryData.h"
+#include "game/story/StoryMap.h"
+#include "game/story/StoryMapDot.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using game::StoryMap;
+
+class StoryMapTest : public testing_support::EngineTest {
+protected:
+  StoryMap Graph(const std::string& events) {
+    const auto json = nlohmann::json::parse(R"({"type": "StoryData", "storyID": "s", "initialEvent": "start",
+                                                "events": {)" +
+                                            events + "}}");
+    eng::LoadContext ctx("s.json");
+    story = std::dynamic_pointer_cast<game::StoryData>(engine.assets().FromJson(json, ctx));
+    EXPECT_TRUE(story) << events;
+    return StoryMap::Of(*story);
+  }
+  std::shared_ptr<game::StoryData> story;
+};
+
+// A dialog "start" and friends, written short: answers as JSON.
+std::string Dialog(const std::string& id, const std::string& answers, bool recursive = false) {
+  return "\"" + id + R"(": {"type": "DialogEvent", "texts": ["?"], "isRecursive": )" + (recursive ? "true" : "false") +
+      R"(, "responses": [)" + answers + "]}";
+}
+std::string Answer(int index, bool positive, const std::string& next = "") {
+  return R"({"index": )" + std::to_string(index) + R"(, "texts": ["a"], "isPositive": )" +
+      (positive ? "true" : "false") + R"(, "nextActions": [)" + next + "]}";
+}
+std::string Next(const std::string& to, const char* status = "OnBoth") {
+  return R"({"scriptable": ")" + to + R"(", "resultStatusType": ")" + status + "\"}";
+}
+std::string Action(const std::string& id, const std::string& next) {
+  return "\"" + id + R"(": {"type": "ResultActionEvent", "resultFunctions": [], "nextActions": [)" + next + "]}";
+}
+std::string Result(const std::string& id) { return "\"" + id + R"(": {"type": "ResultPopupEvent", "texts": ["!"]})"; }
+
+constexpr unsigned P = StoryMap::kPositive, N = StoryMap::kNegative, O = StoryMap::kNone;
+
+TEST_F(StoryMapTest, OutcomesFollowTheEventServiceRules) {
+  const struct {
+    const char* name;
+    std::string events;
+    unsigned start;
+  } cases[] = {
+      {"either answer", Dialog("start", Answer(0, true) + "," + Answer(1, false)), P | N},
+      {"recursive: only positive ends it", Dialog("start", Answer(0, true) + "," + Answer(1, false), true), P},
+      {"recursive without a positive answer never ends", Dialog("start", Answer(0, false), true), 0},
+      {"a dialog without answers never ends", Dialog("start", ""), 0},
+      {"an action ends as its last next action",
+       Action("start", Next("ask") + "," + Next("done")) + "," + Dialog("ask", Answer(0, true)) + "," + Result("done"),
+       O},
+      {"an action without next actions ends with none", Action("start", ""), O},
+      {"a next action naming no event ends with none", Action("start", Next("gone")), O},
+      {"OnPositive runs only after a positive outcome",
+       Dialog("start", Answer(0, false, Next("ask") + "," + Next("yes", "OnPositive"))) + "," +
+           Dialog("ask", Answer(0, true) + "," + Answer(1, false)) + "," + Result("yes"),
+       P | N},
+      {"a conditional entry before any outcome is skipped: the answer's own outcome",
+       Dialog("start", Answer(0, false, Next("ask", "OnPositive"))) + "," + Dialog("ask", Answer(0, true)), N},
+      {"a loop that never lets go never ends", Action("start", Next("again")) + "," + Action("again", Next("start")),
+       0},
+      {"a loop with a way out ends the way out does",
+       Dialog("start", Answer(0, false, Next("start")) + "," + Answer(1, true)), P},
+  };
+  for (const auto& c : cases) {
+    const StoryMap g = Graph(c.events);
+    EXPECT_EQ(g.Outcomes("start"), c.start) << c.name;
+    EXPECT_EQ(g.CanBeWon(), (c.start & P) != 0) << c.name;
+    EXPECT_EQ(g.CanBeFailed(), (c.start & (N | O)) != 0) << c.name;
+  }
+}
+
+TEST_F(StoryMapTest, ReachableAndEdgesInOrder) {
+  const StoryMap g =
+      Graph(Dialog("start", Answer(0, true, Next("a")) + "," + Answer(1, false, Next("a", "OnNegative"))) + "," +
+            Result("a") + "," + Result("lost"));
+  EXPECT_EQ(g.Reachable(), (std::set<std::string>{"start", "a"}));
+  ASSERT_EQ(g.edges().size(), 2u);
+  EXPECT_EQ(g.edges()[1].Label(), "answer 1: OnNegative");
+  EXPECT_EQ(g.edges()[1].Key(), "start#1#0");
+
+  // Coverage greys out what was never played.
+  game::PlayedStory played{{"start", "a"}, {"start#0#0"}};
+  const std::map<std::string, game::PlayedStory> byStory{{"s", played}};
+  const std::string dot = game::StoryMapsDot({g}, &byStory);
+  EXPECT_NE(dot.find(R"("s/lost" [label="lost\nresult", shape=note, style="filled,dashed", fillcolor="#eeeeee")"),
+            std::string::npos)
+      << dot;
+  EXPECT_NE(dot.find(R"("s/start" -> "s/a" [label="answer 1: OnNegative", color="#999999", fontcolor="#999999", )"
+                     R"(style=dashed];)"),
+            std::string::npos)
+      << dot;
+}
+
+} // namespace
