@@ -9,7 +9,9 @@
 
 #include "app/core/AppOptions.h"
 #include "app/core/AutoplayBot.h"
+#include "app/core/CoverageRun.h"
 #include "app/core/HeadlessDriver.h"
+#include "app/core/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -103,23 +105,22 @@ int main(int argc, char** argv) {
     options.autoplay = true;
   }
 
+  if (!options.coverage.empty()) {
+    app::CoverageOptions coverage;
+    coverage.contentDir = app::FindContentDir(options.contentDir);
+    coverage.firstSeed = options.firstSeed;
+    coverage.lastSeed = options.lastSeed;
+    coverage.dataDir = options.dataDir;
+    return app::RunCoverage(coverage, options.coverage);
+  }
+
   eng::EngineConfig config;
   config.contentRoot = app::FindContentDir(options.contentDir);
   config.waitForLoads = options.headless || !options.screenshot.empty();
   eng::Engine engine(config);
   eng::Random::InitState(options.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
   // One folder holds everything of the player's: the save, the publisher's files.
-  if (options.dataDir.empty()) options.dataDir = game::SaveService::DefaultDataFolder();
-  std::error_code folderError;
-  std::filesystem::create_directories(options.dataDir, folderError);
-  if (folderError)
-    eng::Log::Error(fmt::format("Cannot make the data folder '{}': {}", options.dataDir, folderError.message()));
-  game::SaveService::SetDataFolder(options.dataDir);
-  game::PelnoFramework::SetDataFolder(options.dataDir);
-  if (options.analyticsConsent) game::PelnoFramework::AnswerConsent(*options.analyticsConsent);
-  // Only a player at the window can answer the consent question; a headless
-  // run goes on without asking (and records nothing).
-  game::ConsentPopup::SetPlayerPresent(!options.headless);
+  options.dataDir = app::PreparePlayerData(options.dataDir, options.analyticsConsent, !options.headless);
   // Headless frames run far ahead of the clock: the start-up wait for the
   // remote configuration counts real seconds, so a fetch has its time.
   game::PelnoFrameworkHandler::TimeStartUpByWallClock(options.headless);

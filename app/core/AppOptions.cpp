@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 
+#include "app/core/CoverageRun.h"
+
 namespace app {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
@@ -23,6 +25,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   cli.add_option("--scene", out.scene, "First scene to load instead of the boot scene");
   cli.add_option("--analytics-consent", out.analyticsConsent,
                  "Answer the consent question ahead: true records analytics, false does not");
+  cli.add_option("--coverage", out.coverage,
+                 "Play every story with random answers for every seed (headless), print what was never reached "
+                 "and the dead ends, and write the report as JSON to this file");
+  cli.add_option_function<std::string>(
+         "--seeds",
+         [&out](const std::string& range) {
+           if (!ParseSeedRange(range, out.firstSeed, out.lastSeed))
+             throw CLI::ValidationError("--seeds", "'" + range + "' is not a range A..B of seeds with A <= B");
+         },
+         "With --coverage: the seeds to play, A..B (default 1..10)")
+      ->type_name("A..B");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -17,7 +17,9 @@ struct AppOptions {
   std::string frameStats;       // window runs: each frame's times go to this file
   std::optional<unsigned> seed; // seeds the global random generator
   std::string scene;            // first scene to load instead of the boot scene
-  std::optional<bool> analyticsConsent; // answers the first-run consent question ahead (headless runs)
+  std::optional<bool> analyticsConsent;  // answers the first-run consent question ahead (headless runs)
+  std::string coverage;                  // play every story for every seed, print the coverage, write it as JSON here
+  unsigned firstSeed = 1, lastSeed = 10; // --seeds A..B: the coverage run's seeds, both ends included
 };
 
 // Parses argv; on --help or an error prints and returns the exit code to use.

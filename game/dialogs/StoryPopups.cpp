@@ -61,6 +61,13 @@ void PopupStoryPresenter::ShowLevelFail() {
   if (auto* popups = Pelno::GetService<PopupService>()) popups->Show<LevelFailPopup>();
 }
 
+void PopupStoryPresenter::CloseStoryPopups() {
+  auto* popups = Pelno::GetService<PopupService>();
+  if (!popups) return;
+  for (IPopup* popup : popups->Popups())
+    if (dynamic_cast<DialogPopupBase*>(popup) || dynamic_cast<ResultEventPopup*>(popup)) popup->Disappear();
+}
+
 void StoryPopups::OnStart() {
   if (auto* events = Pelno::GetService<LSEventService>()) events->SetPresenter(std::make_shared<PopupStoryPresenter>());
 }

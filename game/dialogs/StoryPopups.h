@@ -20,6 +20,7 @@ public:
   void ShowResult(std::shared_ptr<ResultPopupEvent> popup, std::function<void()> onClosed) override;
   void ShowLevelComplete() override;
   void ShowLevelFail() override;
+  void CloseStoryPopups() override;
 };
 
 // Installs the pop-up presenter with the event service when it starts.

@@ -54,7 +54,7 @@ void DialogEvent::RunChain(std::size_t slot, Outcome carried) {
       return;
     }
     auto self = std::static_pointer_cast<DialogEvent>(shared_from_this());
-    events->Fire(entry, [self, slot, carried](Outcome x) { self->RunChain(slot, x ? x : carried); });
+    events->Fire(*this, entry, [self, slot, carried](Outcome x) { self->RunChain(slot, x ? x : carried); });
     return;
   }
   FinishAnswer(slot, carried);
@@ -64,6 +64,7 @@ void DialogEvent::FinishAnswer(std::size_t slot, Outcome carried) {
   const Answer& answer = responses[slot];
   const bool positive = carried ? *carried : answer.isPositive;
   if (!positive && isRecursive) {
+    if (service && service->IsStale(*this)) return;
     for (auto& r : responses)
       if (r.index == answer.index) r.isSelected = true;
     if (LSEventService* events = service.Get()) {

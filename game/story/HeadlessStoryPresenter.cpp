@@ -60,6 +60,13 @@ bool HeadlessStoryPresenter::CloseResult() {
   return true;
 }
 
+void HeadlessStoryPresenter::CloseStoryPopups() {
+  dialog_.reset();
+  slots_.clear();
+  confirming_ = false;
+  results_.clear();
+}
+
 void HeadlessStoryPresenter::ShowLevelComplete() {
   ++levelCompleteCount;
   transcript.push_back("level complete");

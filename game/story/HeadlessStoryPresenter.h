@@ -25,6 +25,7 @@ public:
   void ShowResult(std::shared_ptr<ResultPopupEvent> popup, std::function<void()> onClosed) override;
   void ShowLevelComplete() override;
   void ShowLevelFail() override;
+  void CloseStoryPopups() override;
 
   const std::shared_ptr<DialogEvent>& OpenDialog() const { return dialog_; }
   const std::vector<AnswerSlot>& Slots() const { return slots_; }

@@ -23,6 +23,9 @@ public:
   virtual void ShowResult(std::shared_ptr<ResultPopupEvent> popup, std::function<void()> onClosed) = 0;
   virtual void ShowLevelComplete() = 0; ///< the story was won
   virtual void ShowLevelFail() = 0;     ///< the story was lost
+  // The run was dropped (a developer ended or restarted it): close its dialog
+  // and result pop-ups without answering them.
+  virtual void CloseStoryPopups() {}
 };
 
 } // namespace game

@@ -49,10 +49,11 @@ std::shared_ptr<ScripableObjectEvent> LSEventService::OnEvent(const ScripableObj
   if (!copy) return nullptr;
   copy->service = this;
   copy->storyId = CurrentStoryId();
+  copy->run = run_;
   if (!hasActiveEvent()) {
     SetActiveEvent(copy);
-    copy->SubscribeComplete([self = eng::Ref<LSEventService>(this)](ScripableObjectEvent& e, Outcome o) {
-      if (self) self->HandleActiveEventComplete(e, o);
+    copy->SubscribeComplete([self = eng::Ref<LSEventService>(this), run = run_](ScripableObjectEvent& e, Outcome o) {
+      if (self && self->run_ == run) self->HandleActiveEventComplete(e, o);
     });
   }
   if (auto action = std::dynamic_pointer_cast<ResultActionEvent>(copy); action && !action->resultFunctions.empty())
@@ -75,6 +76,12 @@ void LSEventService::RaiseOnEvent(std::shared_ptr<ScripableObjectEvent> copy) {
 }
 
 void LSEventService::RaiseOnEventOperations(const std::shared_ptr<ScripableObjectEvent>& copy) {
+  if (IsStale(*copy)) return; // its run was dropped while an advert showed
+  std::erase_if(open_, [&](const std::weak_ptr<ScripableObjectEvent>& w) {
+    auto e = w.lock();
+    return !e || e->IsCompleted() || e == copy;
+  });
+  open_.push_back(copy);
   OnEventFired.Raise(*copy);
   copy->MarkRaised();
   copy->HandleEvent();
@@ -139,9 +146,12 @@ std::shared_ptr<ScripableObjectEvent> LSEventService::CopyToFire(const NextActio
   return OnEvent(*target);
 }
 
-void LSEventService::Fire(const NextActionDetail& entry, std::function<void(Outcome)> then) {
-  Post([self = eng::Ref<LSEventService>(this), entry, then = std::move(then)]() mutable {
-    if (!self) return;
+void LSEventService::Fire(const ScripableObjectEvent& from, const NextActionDetail& entry,
+                          std::function<void(Outcome)> then) {
+  if (IsStale(from)) return;
+  OnNextActionFired.Raise(from, entry);
+  Post([self = eng::Ref<LSEventService>(this), run = run_, entry, then = std::move(then)]() mutable {
+    if (!self || self->run_ != run) return;
     auto copy = self->CopyToFire(entry);
     if (!copy) {
       then(std::nullopt);
@@ -156,9 +166,11 @@ void LSEventService::Fire(const NextActionDetail& entry, std::function<void(Outc
 }
 
 void LSEventService::FireInPlaceOf(ScripableObjectEvent& caller, const NextActionDetail& entry, Outcome fallback) {
+  if (IsStale(caller)) return;
+  OnNextActionFired.Raise(caller, entry);
   auto keep = caller.shared_from_this();
-  Post([self = eng::Ref<LSEventService>(this), keep, entry, fallback] {
-    if (!self) return;
+  Post([self = eng::Ref<LSEventService>(this), run = run_, keep, entry, fallback] {
+    if (!self || self->run_ != run) return;
     auto copy = self->CopyToFire(entry);
     if (!copy) {
       keep->Complete(fallback);
@@ -182,7 +194,48 @@ std::shared_ptr<const CharacterDetails> LSEventService::ResolveSender(CharacterT
   return senders ? senders->GetUser(type) : nullptr;
 }
 
+std::vector<std::shared_ptr<ScripableObjectEvent>> LSEventService::OpenEvents() const {
+  std::vector<std::shared_ptr<ScripableObjectEvent>> open;
+  for (const auto& w : open_)
+    if (auto e = w.lock(); e && !e->IsCompleted() && !IsStale(*e)) open.push_back(std::move(e));
+  return open;
+}
+
+void LSEventService::DropRun() {
+  ++run_;
+  open_.clear();
+  steps_.clear();      // each carries its run, but none of them matters any more
+  handedOver_ = false; // a dropped run hands nothing over: a developer's end ends it
+  SetActiveEvent(nullptr);
+  Presenter().CloseStoryPopups();
+  OnRunDropped.Raise();
+}
+
+void LSEventService::EndStory(bool won) {
+  DropRun();
+  FinishRun(won);
+}
+
+bool LSEventService::StartStoryAt(const StoryData& story, const std::string& eventId) {
+  auto event = eventId.empty() ? story.InitialEvent() : story.events.Find(eventId);
+  if (!event) {
+    eng::Log::Error("Story '" + story.StoryID() + "' has no event '" + eventId + "'");
+    return false;
+  }
+  DropRun();
+  storyId_ = story.StoryID();
+  warnedAboutLoop_ = warnedAboutStall_ = false;
+  lastProgress_ = eng::Time::time();
+  lastEventId_ = event->eventId;
+  RaiseOnEvent(OnEvent(*event));
+  return true;
+}
+
 void LSEventService::HandleActiveEventComplete(ScripableObjectEvent&, Outcome isPositiveInner) {
+  FinishRun(isPositiveInner);
+}
+
+void LSEventService::FinishRun(Outcome isPositiveInner) {
   SetActiveEvent(nullptr);
   if (handedOver_) {
     eng::Log::Info("Story '" + CurrentStoryId() + "' goes on in a level");

@@ -24,10 +24,18 @@
 // running (it warns once). A story that has made no progress for
 // kStallWarningSeconds of game time logs a warning naming the story and the
 // event it waits at.
+//
+// A run is everything fired since the story started. Dropping it (a
+// developer ends, restarts or jumps within the story, or a reload of the
+// story file restarts it) makes every copy of it stale: its pop-ups close,
+// its commands stop, its queued steps are forgotten, and nothing a stale
+// copy does afterwards (an answer, a finished advert, a completion) fires
+// another event or ends a run.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "game/core/BaseService.h"
@@ -51,6 +59,8 @@ public:
   eng::Event<ScripableObjectEvent&> OnEventFired;                  ///< just before an event is handled
   eng::Event<std::shared_ptr<ResultActionEvent>> OnResultFunction; ///< run this action event's commands
   eng::Event<bool> OnEventAvailabilityChange;                      ///< whether an event is active now
+  eng::Event<const ScripableObjectEvent&, const NextActionDetail&> OnNextActionFired; ///< an entry of this event fires
+  eng::Event<> OnRunDropped; ///< the run was dropped: its commands stop
 
   bool hasActiveEvent() const { return static_cast<bool>(_activeEvent); }
   const std::shared_ptr<ScripableObjectEvent>& activeEvent() const { return _activeEvent; }
@@ -70,13 +80,27 @@ public:
   static constexpr int kStepsPerFrame = 2000;
   static constexpr double kStallWarningSeconds = 600; ///< game time without a step before the warning
 
-  // Fires a next-action entry; `then` runs with the copy's outcome.
-  void Fire(const NextActionDetail& entry, std::function<void(Outcome)> then);
+  // Fires a next-action entry of `from`; `then` runs with the copy's outcome.
+  // A stale `from` fires nothing.
+  void Fire(const ScripableObjectEvent& from, const NextActionDetail& entry, std::function<void(Outcome)> then);
   // Fires a next-action entry that ends `caller` (a tail call): `caller`'s
   // waiting handlers go to the copy, with `fallback` for an outcome of none.
   void FireInPlaceOf(ScripableObjectEvent& caller, const NextActionDetail& entry, Outcome fallback = std::nullopt);
   // Queues a step of the graph; runs the queue unless it is running already.
   void Post(std::function<void()> step);
+
+  bool IsStale(const ScripableObjectEvent& copy) const { return copy.run != run_; }
+  // The run's events that were raised and have not ended, outermost first;
+  // the last is the step the story waits on.
+  std::vector<std::shared_ptr<ScripableObjectEvent>> OpenEvents() const;
+  // Drops the running story without ending it (see above).
+  void DropRun();
+  // Drops the run and ends the story as its initial event ending so would: won or lost.
+  void EndStory(bool won);
+  // Drops the run and starts `story` at the event `eventId` (its initial
+  // event when empty), which becomes the active event; false when the story
+  // has no such event.
+  bool StartStoryAt(const StoryData& story, const std::string& eventId);
 
   // Presentation: the pop-up UI, or the headless presenter by default.
   IStoryPresenter& Presenter();
@@ -95,6 +119,7 @@ private:
   std::shared_ptr<ScripableObjectEvent> CopyToFire(const NextActionDetail& entry);
   void RaiseOnEventOperations(const std::shared_ptr<ScripableObjectEvent>& copy);
   void HandleActiveEventComplete(ScripableObjectEvent& eventCompleted, Outcome isPositiveInner);
+  void FinishRun(Outcome isPositiveInner); // positive wins, anything else fails
   std::string CurrentStoryId() const;
 
   std::shared_ptr<ScripableObjectEvent> _activeEvent;
@@ -102,6 +127,8 @@ private:
   SenderSource senderSource_;
   std::string storyId_; // the story StartStory last fired
   bool handedOver_ = false;
+  int run_ = 0;
+  std::vector<std::weak_ptr<ScripableObjectEvent>> open_; // raised, not ended, in raising order
 
   std::deque<std::function<void()>> steps_;
   bool runningSteps_ = false;

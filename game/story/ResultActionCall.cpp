@@ -37,12 +37,17 @@ void ResultActionCall::OnCreate() { lsService = Pelno::GetService<LSService>(); 
 
 // Subscribed while enabled, so a runner switched off and on again serves again.
 void ResultActionCall::OnEnable() {
-  if (auto* events = Pelno::GetService<LSEventService>())
+  if (auto* events = Pelno::GetService<LSEventService>()) {
     subscription_ = events->OnResultFunction.Subscribe(
         [this](std::shared_ptr<ResultActionEvent> e) { HandleOnResultFunction(std::move(e)); });
+    dropped_ = events->OnRunDropped.Subscribe([this] { StopAllRoutines(); }); // a dropped run's commands stop
+  }
 }
 
-void ResultActionCall::OnDisable() { subscription_.Disconnect(); }
+void ResultActionCall::OnDisable() {
+  subscription_.Disconnect();
+  dropped_.Disconnect();
+}
 
 LiveStreamData* ResultActionCall::Data() {
   if (!_data && lsService) _data = &lsService->GetLiveStreamData();

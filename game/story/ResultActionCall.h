@@ -47,6 +47,7 @@ private:
   eng::AssetRef<SpecificCommentsData> specificComments;
   eng::Ref<LSService> lsService;
   eng::ScopedConnection subscription_;
+  eng::ScopedConnection dropped_;
 };
 
 } // namespace game

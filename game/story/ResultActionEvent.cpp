@@ -35,7 +35,7 @@ void ResultActionEvent::StepCompleted(Outcome isPositive) {
       return;
     }
     auto self = std::static_pointer_cast<ResultActionEvent>(shared_from_this());
-    events->Fire(entry, [self](Outcome x) { self->StepCompleted(x); });
+    events->Fire(*this, entry, [self](Outcome x) { self->StepCompleted(x); });
     return;
   }
   Complete(isPositive);

@@ -39,6 +39,7 @@ public:
   std::string eventId;                                   ///< key of the event in its story file
   std::string storyId;                                   ///< story the copy runs in
   eng::Ref<LSEventService> service;                      ///< the service that fired the copy
+  int run = 0;                                           ///< the story run the copy belongs to
 
   virtual void HandleEvent() {}
   // The full-screen ad placement shown before this kind of event fires, when
