@@ -39,10 +39,14 @@ std::string AnswerName(const StoryGraph::Answer& answer) {
 } // namespace
 
 Ordered StoryCoverage::Json() const {
-  return {{"story", storyId},           {"file", file},         {"runs", runs},         {"won", won},
-          {"failed", failed},           {"stuck", stuck},       {"events", events},     {"answers", answers},
-          {"nextActions", nextActions}, {"statuses", statuses}, {"commands", commands}, {"results", results},
-          {"stuckAt", stuckAt},         {"errors", errors}};
+  return {{"story", storyId},     {"file", file},
+          {"runs", runs},         {"won", won},
+          {"failed", failed},     {"stuck", stuck},
+          {"skipped", skipped},   {"events", events},
+          {"answers", answers},   {"nextActions", nextActions},
+          {"statuses", statuses}, {"commands", commands},
+          {"results", results},   {"stuckAt", stuckAt},
+          {"errors", errors}};
 }
 
 CoverageReport::CoverageReport(const CoverageData& data, std::string contentDir,
@@ -143,10 +147,11 @@ void CoverageReport::Report(const StoryCoverage& c, const StoryGraph* g) {
   for (const auto& [status, n] : c.statuses)
     statuses += fmt::format("{}{} {}", statuses.empty() ? "" : ", ", status, n);
   summaries_.push_back(fmt::format(
-      "{}: note: story '{}': {}: {} won, {} failed, {} stuck; {} of {} events reached, {} of {} answers taken; next "
-      "actions fired: {}; {} result pop-ups shown; {} commands run",
-      file, c.storyId, Runs(c.runs), c.won, c.failed, c.stuck, reached, g ? g->nodes().size() : c.events.size(), taken,
-      answers, statuses.empty() ? "none" : statuses, Sum(c.results), Sum(c.commands)));
+      "{}: note: story '{}': {}: {} won, {} failed, {} stuck, {} skipped unplayed; {} of {} events reached, {} of {} "
+      "answers taken; next actions fired: {}; {} result pop-ups shown; {} commands run",
+      file, c.storyId, Runs(c.runs), c.won, c.failed, c.stuck, c.skipped, reached,
+      g ? g->nodes().size() : c.events.size(), taken, answers, statuses.empty() ? "none" : statuses, Sum(c.results),
+      Sum(c.commands)));
 }
 
 std::string CoverageReport::Text() const {

@@ -31,9 +31,10 @@ struct StoryCoverage {
   std::string storyId;
   std::string file; ///< the story file, relative to the content folder
   int runs = 0, won = 0, failed = 0;
-  int stuck = 0;                          ///< runs ended by the coverage run after no progress
-  std::map<std::string, int> events;      ///< event id -> times raised
-  std::map<std::string, int> answers;     ///< "EVENT#SLOT" -> times the answer was taken
+  int stuck = 0;                      ///< runs ended by the coverage run after no progress
+  int skipped = 0;                    ///< times it was skipped before it started (a rewarded story the player declined)
+  std::map<std::string, int> events;  ///< event id -> times raised
+  std::map<std::string, int> answers; ///< "EVENT#SLOT" -> times the answer was taken
   std::map<std::string, int> nextActions; ///< StoryGraph::Edge::Key() -> times it fired
   std::map<std::string, int> statuses;    ///< status name -> next actions fired with it
   std::map<std::string, int> commands;    ///< command name -> times run

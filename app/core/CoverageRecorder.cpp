@@ -105,7 +105,13 @@ void CoverageRecorder::OnStateChanged(game::GameState state) {
     if (StoryCoverage* story = Current()) ++story->runs;
     return;
   }
-  if (!EndsARun(state) || !inRun_) return;
+  if (state == game::GameState::Skipped && !inRun_) { // declined before it started: on to the next story
+    auto* levels = game::Pelno::FindService<game::LevelService>();
+    if (auto it = data_.stories.find(levels ? levels->CurrentStoryID() : ""); it != data_.stories.end())
+      ++it->second.skipped;
+  } else if (!EndsARun(state) || !inRun_) {
+    return;
+  }
   inRun_ = false;
   ++runsEnded_;
   if (StoryCoverage* story = Current()) {
