@@ -214,6 +214,27 @@ std::shared_ptr<DataAsset> Assets::FromJson(const Json& json, LoadContext& ctx) 
   return asset;
 }
 
+bool Assets::Reload(std::string_view path) {
+  auto it = cache_.find(path);
+  if (it == cache_.end()) return true;
+  auto fresh = LoadUncached(std::string(path));
+  if (!fresh) return false;
+  auto* cached = const_cast<DataAsset*>(it->second.get()); // the one place a shared asset changes
+  if (std::string_view(fresh->TypeName()) != cached->TypeName()) {
+    Log::Error(
+        fmt::format("{}: error: is now a '{}', was a '{}'; not reloaded", path, fresh->TypeName(), cached->TypeName()));
+    return false;
+  }
+  if (auto* templ = dynamic_cast<TemplateAsset*>(cached)) {
+    templ->root = static_cast<TemplateAsset&>(*fresh).root;
+  } else if (const TypeInfo* info = TypeRegistry::Get().Find(cached->TypeName()); info && info->makeAsset) {
+    CopyFields(*info, *cached, *fresh, {});
+  } else {
+    it->second = fresh; // pictures, sounds: new holders get the new file
+  }
+  return true;
+}
+
 void Assets::RegisterLoader(std::string extension, Loader loader) {
   loaders_[std::move(extension)] = std::move(loader);
 }

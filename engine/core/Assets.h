@@ -110,6 +110,15 @@ public:
   // Builds a data asset from JSON already in memory (its "type" names the class).
   std::shared_ptr<DataAsset> FromJson(const Json& json, LoadContext& ctx);
 
+  // Hot reload, for development: reads the file again and, when it loads
+  // without error as the same type, copies the fresh fields into the cached
+  // asset, so everything holding it sees the change (templates take the new
+  // JSON; other kinds of file replace the cache entry). The one way a loaded
+  // asset changes. False, with the old asset kept, when the file does not
+  // load (logged as any load is); true without work when it was never loaded.
+  bool Reload(std::string_view path);
+  bool IsLoaded(std::string_view path) const { return cache_.find(path) != cache_.end(); }
+
   void RegisterLoader(std::string extension, Loader loader);
   // Loaders every asset cache knows from the start: the module that owns a
   // file kind registers it from a static initialiser, so a path of that kind

@@ -160,6 +160,12 @@ void Input::Update() {
   pinchScale_ = PinchScale(GetFingers()) * std::pow(1.1f, wheelPinch_);
   wheelScroll_ = wheelSteps_;
   wheelPinch_ = wheelSteps_ = 0;
+  keys_ = std::move(pendingKeys_);
+  pendingKeys_.clear();
+}
+
+bool Input::KeyPressed(std::string_view key) const {
+  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
 } // namespace eng

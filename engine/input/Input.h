@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
   void FeedPointer(glm::vec2 screen);
   void SetScreenSize(glm::vec2 pixels); ///< Window size in pixels. [> 0]
   glm::vec2 screenSize() const { return screenSize_; }
+  // A key pressed, by its platform name ("F1", "Escape", "A"); like fingers,
+  // it is seen pressed at the next frame's Input phase, for that one frame.
+  // Phones have no keys: only developer tools listen.
+  void FeedKey(std::string key) { pendingKeys_.push_back(std::move(key)); }
   // Flips a window point with y down (the platform's) to the y-up convention.
   glm::vec2 FromTopLeft(glm::vec2 windowPixels) const { return {windowPixels.x, screenSize_.y - windowPixels.y}; }
 
@@ -60,6 +65,7 @@ public:
   // The pinch of every finger this frame, wheel included.
   float pinchScale() const { return pinchScale_; }
   float wheelScroll() const { return wheelScroll_; } ///< Wheel steps this frame without Ctrl.
+  bool KeyPressed(std::string_view key) const; ///< Pressed this frame.
   // The mouse's last known position (fed, or finger 0's); empty before any.
   const std::optional<glm::vec2>& pointerPosition() const { return pointer_; }
 
@@ -102,6 +108,7 @@ private:
   std::vector<Pending> pending_;
   float wheelPinch_ = 0, wheelSteps_ = 0;
   float pinchScale_ = 1, wheelScroll_ = 0;
+  std::vector<std::string> pendingKeys_, keys_;
   std::optional<glm::vec2> pointer_;
   ScriptedFingers script_;
   std::optional<TouchRecording> recording_;

@@ -64,9 +64,12 @@ void PlatformEvents::Handle(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11) {
         window_.ToggleFullscreen();
         UpdateScreenSize();
+      } else {
+        input.FeedKey(SDL_GetKeyName(e.key.keysym.sym));
       }
       if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat && onToggleFrameStats) onToggleFrameStats();
       break;

@@ -1,80 +1,26 @@
 // Every developer option on the shipped game, headless: each does what it
 // says it did, and one that cannot act says why and changes nothing.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
-
-#include "app/core/AutoplayBot.h"
+#include "ShippedGame.h"
 #include "app/core/DeveloperOptions.h"
-#include "app/core/Session.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "game/core/GameService.h"
-#include "game/core/Pelno.h"
-#include "game/core/SaveService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelService.h"
-#include "game/publisher/PelnoFramework.h"
-#include "game/story/LSEventService.h"
 #include "game/stream/LSService.h"
-#include "support/TestFolder.h"
 
 namespace {
 
 using game::GameState;
 using game::Pelno;
 
-class DeveloperOptionsTest : public ::testing::Test {
+class DeveloperOptionsTest : public app_tests::ShippedGame {
 protected:
-  DeveloperOptionsTest() {
-    dataDir = testing_support::FreshTestFolder("streamer_dev_");
-    game::PelnoFramework::Reset();
-    app::PreparePlayerData(dataDir.string(), false, false);
-    eng::Random::InitState(1);
-    eng::EngineConfig config;
-    config.contentRoot = std::string(STREAMER_SOURCE_DIR) + "/content";
-    config.waitForLoads = true;
-    engine = std::make_unique<eng::Engine>(config);
-    engine->scenes().LoadBuildList();
-    engine->scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
-    options = std::make_unique<app::DeveloperOptions>(*engine);
-  }
-  ~DeveloperOptionsTest() override {
-    eng::Time::SetTimeScale(1);
-    options.reset();
-    engine.reset();
-    game::SaveService::SetDataFolder("");
-    game::PelnoFramework::Reset();
-    std::filesystem::remove_all(dataDir);
-  }
+  DeveloperOptionsTest() { options = std::make_unique<app::DeveloperOptions>(*engine); }
 
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) {
-    for (int i = 0; i < maxFrames && !engine->quitRequested(); ++i) {
-      if (done()) return true;
-      engine->Frame(eng::Engine::kFixedStep);
-    }
-    return done();
-  }
-  static GameState State() { return Pelno::FindService<game::GameService>()->CurrentGameState(); }
   static game::LevelService* Levels() { return Pelno::FindService<game::LevelService>(); }
   static bool AtHome() {
     auto* game = Pelno::FindService<game::GameService>();
     return game && game->CurrentGameState() == GameState::Ready && Levels() && Levels()->HasCurrentStory();
   }
-  // Lets the bot go live and stops it once the story waits on its first step.
-  void GoLive() {
-    app::AutoplayBot bot(*engine, 1);
-    ASSERT_TRUE(RunUntil([] {
-      auto* events = Pelno::FindService<game::LSEventService>();
-      return State() == GameState::Playing && events && !events->OpenEvents().empty();
-    }));
-  }
 
-  std::filesystem::path dataDir;
-  eng::LogCapture log;
-  std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<app::DeveloperOptions> options;
 };
 
@@ -91,7 +37,7 @@ TEST_F(DeveloperOptionsTest, StoryOptionsEndSkipAndJumpTheRunningStory) {
       {"skip", &Options::SkipStory, "Story 'first_stream' skipped; story index 1 comes next",
        [] { return State() == GameState::Skipped && Pelno::FindService<game::GameService>()->GamesSkipped() == 1; }},
       {"jump", [](Options& o) { return o.JumpToEvent("room_tour"); }, "Jumped to event 'room_tour'",
-       [] { return Pelno::FindService<game::LSEventService>()->OpenEvents().back()->eventId == "room_tour"; }},
+       [] { return OpenEvents().back()->eventId == "room_tour"; }},
       {"jump nowhere", [](Options& o) { return o.JumpToEvent("nope"); }, "Story 'first_stream' has no event 'nope'",
        [] { return State() == GameState::Playing; }},
   };
@@ -148,7 +94,6 @@ TEST_F(DeveloperOptionsTest, ClearingTheSaveEndsTheSessionAndStartsFresh) {
   EXPECT_FALSE(app::DeveloperOptions::FinishSession()) << "nothing asked for a fresh save yet";
   EXPECT_EQ(options->ClearSave(), "The save is deleted once the game has shut down; it then starts from a fresh save");
   EXPECT_TRUE(engine->quitRequested());
-  options.reset();
   engine.reset(); // shutting down writes the save one last time
   ASSERT_TRUE(game::SaveService::HasSave());
   EXPECT_TRUE(app::DeveloperOptions::FinishSession());
