@@ -9,7 +9,10 @@
 
 #include "app/core/AppOptions.h"
 #include "app/core/AutoplayBot.h"
+#include "app/core/ContentWatcher.h"
 #include "app/core/CoverageRun.h"
+#include "app/core/DeveloperOptions.h"
+#include "app/core/DeveloperPanel.h"
 #include "app/core/HeadlessDriver.h"
 #include "app/core/Session.h"
 #include "engine/core/Engine.h"
@@ -45,6 +48,8 @@ std::string FirstScene(eng::Engine& engine, const app::AppOptions& options) {
 }
 
 int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
+  std::unique_ptr<app::ContentWatcher> watcher;
+  if (options.watch) watcher = std::make_unique<app::ContentWatcher>(engine);
   std::unique_ptr<app::AutoplayBot> bot;
   if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
   app::HeadlessDriver driver(engine);
@@ -75,6 +80,14 @@ int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
   // screenshots of any moment of a story.
   std::unique_ptr<app::AutoplayBot> bot;
   if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
+  // Developer tools: the panel (F1) and hot reload, whose notices show on the panel's strip.
+  std::unique_ptr<app::DeveloperPanel> panel;
+  if (options.dev || options.watch) panel = std::make_unique<app::DeveloperPanel>(engine, options.dev);
+  std::unique_ptr<app::ContentWatcher> watcher;
+  if (options.watch) {
+    watcher = std::make_unique<app::ContentWatcher>(engine);
+    watcher->onNotice = [&panel](const std::string& notice) { panel->ShowNotice(notice); };
+  }
   eng::WindowOptions window;
   window.dataFolder = options.dataDir;
   window.screenshotPath = options.screenshot;
@@ -84,36 +97,8 @@ int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
 }
 #endif
 
-} // namespace
-
-int main(int argc, char** argv) {
-  app::AppOptions options;
-  if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
-#ifdef STREAMER_HAS_WINDOW
-  const bool canOpenWindow = HasDisplay() || !options.screenshot.empty();
-#else
-  const bool canOpenWindow = false;
-  if (!options.screenshot.empty()) {
-    eng::Log::Error("This build has no window, so it cannot take screenshots");
-    return 1;
-  }
-#endif
-  if (!options.headless && !canOpenWindow) {
-    // Nobody could play without a screen: let the bot show the game instead.
-    eng::Log::Info("No display found: running headless, played by the autoplay bot");
-    options.headless = true;
-    options.autoplay = true;
-  }
-
-  if (!options.coverage.empty()) {
-    app::CoverageOptions coverage;
-    coverage.contentDir = app::FindContentDir(options.contentDir);
-    coverage.firstSeed = options.firstSeed;
-    coverage.lastSeed = options.lastSeed;
-    coverage.dataDir = options.dataDir;
-    return app::RunCoverage(coverage, options.coverage);
-  }
-
+// One start of the game, until it quits.
+int RunGame(app::AppOptions& options) {
   eng::EngineConfig config;
   config.contentRoot = app::FindContentDir(options.contentDir);
   config.waitForLoads = options.headless || !options.screenshot.empty();
@@ -139,4 +124,43 @@ int main(int argc, char** argv) {
   if (!options.headless) return RunWindow(engine, options);
 #endif
   return RunHeadless(engine, options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  app::AppOptions options;
+  if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
+#ifdef STREAMER_HAS_WINDOW
+  const bool canOpenWindow = HasDisplay() || !options.screenshot.empty();
+#else
+  const bool canOpenWindow = false;
+  if (!options.screenshot.empty()) {
+    eng::Log::Error("This build has no window, so it cannot take screenshots");
+    return 1;
+  }
+#endif
+  if (!options.headless && !canOpenWindow) {
+    // Nobody could play without a screen: let the bot show the game instead.
+    eng::Log::Info("No display found: running headless, played by the autoplay bot");
+    options.headless = true;
+    options.autoplay = true;
+    options.watch = false; // nobody edits content under a bot's demo
+  }
+
+  if (!options.coverage.empty()) {
+    app::CoverageOptions coverage;
+    coverage.contentDir = app::FindContentDir(options.contentDir);
+    coverage.firstSeed = options.firstSeed;
+    coverage.lastSeed = options.lastSeed;
+    coverage.dataDir = options.dataDir;
+    return app::RunCoverage(coverage, options.coverage);
+  }
+
+  // Clearing the save (a developer option) ends the game; it then starts again from a fresh save.
+  int exitCode = 0;
+  do {
+    exitCode = RunGame(options);
+  } while (app::DeveloperOptions::FinishSession());
+  return exitCode;
 }

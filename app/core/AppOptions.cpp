@@ -36,12 +36,29 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
          },
          "With --coverage: the seeds to play, A..B (default 1..10)")
       ->type_name("A..B");
+  std::optional<bool> dev, watch;
+  cli.add_flag("--dev,!--no-dev", dev,
+               "The developer panel (F1): win, fail, skip or jump in the story, set the game's numbers, clear the "
+               "save, test ads (default: on in a development build)");
+  cli.add_flag("--watch,!--no-watch", watch,
+               "Hot reload: check and swap in changed content while the game runs (default: on in a development "
+               "build's window)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  out.dev = dev.value_or(IsDevelopmentBuild());
+  out.watch = watch.value_or(IsDevelopmentBuild() && !out.headless);
   return std::nullopt;
+}
+
+bool IsDevelopmentBuild() {
+#ifdef STREAMER_RELEASE_BUILD
+  return false;
+#else
+  return true;
+#endif
 }
 
 std::string FindContentDir(const std::string& requested) {

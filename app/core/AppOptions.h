@@ -20,7 +20,13 @@ struct AppOptions {
   std::optional<bool> analyticsConsent;  // answers the first-run consent question ahead (headless runs)
   std::string coverage;                  // play every story for every seed, print the coverage, write it as JSON here
   unsigned firstSeed = 1, lastSeed = 10; // --seeds A..B: the coverage run's seeds, both ends included
+  // Developer tools, on by default in a development build (not STREAMER_RELEASE_BUILD):
+  bool dev = false;   // the developer panel, F1 in the window
+  bool watch = false; // hot reload of changed content (the window; headless only when asked)
 };
+
+// True unless the program was built for players (-DSTREAMER_RELEASE_BUILD=ON).
+bool IsDevelopmentBuild();
 
 // Parses argv; on --help or an error prints and returns the exit code to use.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);

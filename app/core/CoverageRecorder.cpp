@@ -96,8 +96,8 @@ void CoverageRecorder::Follow(game::LSEventService& events) {
 void CoverageRecorder::OnStateChanged(game::GameState state) {
   const game::GameState before = state_;
   state_ = state;
+  auto* levels = game::Pelno::FindService<game::LevelService>();
   if (state == game::GameState::Playing && before != game::GameState::Paused && !inRun_) {
-    auto* levels = game::Pelno::FindService<game::LevelService>();
     storyId_ = levels ? levels->CurrentStoryID() : std::string();
     inRun_ = true;
     lastProgress_ = eng::Time::time();
@@ -105,21 +105,20 @@ void CoverageRecorder::OnStateChanged(game::GameState state) {
     if (StoryCoverage* story = Current()) ++story->runs;
     return;
   }
-  if (state == game::GameState::Skipped && !inRun_) { // declined before it started: on to the next story
-    auto* levels = game::Pelno::FindService<game::LevelService>();
+  if (inRun_ && EndsARun(state)) {
+    if (StoryCoverage* story = Current()) {
+      if (endingStuck_) ++story->stuck;
+      else if (state == game::GameState::Won) ++story->won;
+      else ++story->failed;
+    }
+  } else if (!inRun_ && state == game::GameState::Skipped) { // declined before it started
     if (auto it = data_.stories.find(levels ? levels->CurrentStoryID() : ""); it != data_.stories.end())
       ++it->second.skipped;
-  } else if (!EndsARun(state) || !inRun_) {
+  } else {
     return;
   }
-  inRun_ = false;
+  inRun_ = endingStuck_ = false;
   ++runsEnded_;
-  if (StoryCoverage* story = Current()) {
-    if (endingStuck_) ++story->stuck;
-    else if (state == game::GameState::Won) ++story->won;
-    else ++story->failed;
-  }
-  endingStuck_ = false;
   lastProgress_ = eng::Time::time();
   ChooseNextStory();
   if (runsEnded_ >= static_cast<int>(storyOrder_.size())) engine_.Quit();

@@ -1,6 +1,7 @@
-// The coverage run on the shipped game playing one fixture story
-// (tests/data/coverage/talent_show.json): an event nothing leads to, an
-// answer a kind player hardly ever takes, and a step that never ends.
+// The coverage run on the shipped game playing two fixture stories
+// (tests/data/coverage): talent_show has an event nothing leads to, an
+// answer a kind player hardly ever takes and a step that never ends;
+// bonus_round is a rewarded story the player sometimes declines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,9 +22,10 @@ protected:
     root = testing_support::FreshTestFolder("streamer_coverage_");
     content = root / "content";
     fs::copy(fs::path(STREAMER_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-    fs::copy_file(fs::path(STREAMER_TEST_DATA_DIR) / "coverage/talent_show.json", content / "stories/talent_show.json");
-    std::ofstream(content / "story_setups/default.json")
-        << R"({ "type": "StorySetup", "id": "default", "stories": ["stories/talent_show.json"] })";
+    for (const char* story : {"talent_show.json", "bonus_round.json"})
+      fs::copy_file(fs::path(STREAMER_TEST_DATA_DIR) / "coverage" / story, content / "stories" / story);
+    std::ofstream(content / "story_setups/default.json") << R"({ "type": "StorySetup", "id": "default",
+        "stories": ["stories/talent_show.json", "stories/bonus_round.json"] })";
     options.contentDir = content.string();
     options.dataDir = (root / "data").string();
     options.firstSeed = 1;
@@ -38,7 +40,7 @@ protected:
 
 TEST_F(CoverageTest, FixtureReportsExactlyItsUnreachedEventRareAnswerAndDeadEnd) {
   const app::CoverageData data = app::PlayForCoverage(options);
-  ASSERT_EQ(data.stories.size(), 1u);
+  ASSERT_EQ(data.stories.size(), 2u);
   const app::StoryCoverage& story = data.stories.at("talent_show");
   EXPECT_EQ(story.runs, 100);
   EXPECT_EQ(story.won + story.failed + story.stuck, 100);
@@ -46,6 +48,10 @@ TEST_F(CoverageTest, FixtureReportsExactlyItsUnreachedEventRareAnswerAndDeadEnd)
   EXPECT_GT(story.failed, 0);
   EXPECT_EQ(story.stuck, story.stuckAt.at("sulk"));
   EXPECT_EQ(story.commands.at("WaitWhile"), story.events.at("applause") + story.events.at("sulk"));
+  const app::StoryCoverage& bonus = data.stories.at("bonus_round");
+  EXPECT_GT(bonus.skipped, 0) << "the bot declines an offer now and then";
+  EXPECT_EQ(bonus.runs + bonus.skipped, 100);
+  EXPECT_EQ(bonus.won + bonus.failed, bonus.runs);
 
   const app::CoverageReport report(data, options.contentDir, app::LoadStoryGraphs(options.contentDir, data));
   const std::string file = options.contentDir + "/stories/talent_show.json";
@@ -57,9 +63,12 @@ TEST_F(CoverageTest, FixtureReportsExactlyItsUnreachedEventRareAnswerAndDeadEnd)
       {R"(:53:5: warning: story 'talent_show' event 'encore': never reached in 100 runs \(no next action leads to it )"
        R"(from the initial event\))"},
   };
-  ASSERT_EQ(report.Findings().size(), std::size(expected)) << report.Text();
+  std::vector<game::StoryIssue> findings;
+  for (const auto& f : report.Findings())
+    if (f.storyId == "talent_show") findings.push_back(f);
+  ASSERT_EQ(findings.size(), std::size(expected)) << report.Text();
   for (std::size_t i = 0; i < std::size(expected); ++i) {
-    const std::string line = report.Findings()[i].Line();
+    const std::string line = findings[i].Line();
     EXPECT_EQ(line.substr(0, file.size()), file);
     EXPECT_TRUE(std::regex_match(line.substr(file.size()), std::regex(expected[i].pattern))) << line;
   }
@@ -68,9 +77,10 @@ TEST_F(CoverageTest, FixtureReportsExactlyItsUnreachedEventRareAnswerAndDeadEnd)
   const auto json = nlohmann::json::parse(report.Json());
   EXPECT_EQ(json["seeds"], nlohmann::json::array({1, 100}));
   EXPECT_EQ(json["deadEnds"], 1);
-  EXPECT_EQ(json["stories"][0]["runs"], 100);
-  EXPECT_EQ(json["stories"][0]["findings"].size(), 3u);
-  EXPECT_EQ(json["stories"][0]["findings"][0]["severity"], "error");
+  EXPECT_EQ(json["stories"][1]["story"], "talent_show");
+  EXPECT_EQ(json["stories"][1]["runs"], 100);
+  EXPECT_EQ(json["stories"][1]["findings"].size(), 3u);
+  EXPECT_EQ(json["stories"][1]["findings"][0]["severity"], "error");
 }
 
 TEST(CoverageSeedsTest, RangesAndSingleSeeds) {
