@@ -164,8 +164,6 @@ void Input::Update() {
   pendingKeys_.clear();
 }
 
-bool Input::KeyPressed(std::string_view key) const {
-  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
-}
+bool Input::KeyPressed(std::string_view key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
 
 } // namespace eng

@@ -65,7 +65,7 @@ public:
   // The pinch of every finger this frame, wheel included.
   float pinchScale() const { return pinchScale_; }
   float wheelScroll() const { return wheelScroll_; } ///< Wheel steps this frame without Ctrl.
-  bool KeyPressed(std::string_view key) const; ///< Pressed this frame.
+  bool KeyPressed(std::string_view key) const;       ///< Pressed this frame.
   // The mouse's last known position (fed, or finger 0's); empty before any.
   const std::optional<glm::vec2>& pointerPosition() const { return pointer_; }
 
