@@ -1,6 +1,7 @@
 // The coverage run on the shipped game playing two fixture stories
 // (tests/data/coverage): talent_show has an event nothing leads to, an
-// answer a kind player hardly ever takes and a step that never ends;
+// answer a kind player hardly ever takes (asked a few times a run) and a
+// step that never ends;
 // bonus_round is a rewarded story the player sometimes declines.
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     options.dataDir = (root / "data").string();
     options.firstSeed = 1;
     options.lastSeed = 100;
-    options.stallSeconds = 20;
+    options.stallSeconds = 10;
   }
   ~CoverageTest() override { fs::remove_all(root); }
 
@@ -59,7 +60,7 @@ TEST_F(CoverageTest, FixtureReportsExactlyItsUnreachedEventRareAnswerAndDeadEnd)
     const char* pattern;
   } expected[] = {
       {R"(:45:5: error: story 'talent_show' event 'sulk': dead end: the step never completed in \d+ of 100 runs .*)"},
-      {R"(:22:9: warning: story 'talent_show' event 'act': answer 4 \('Grumble'\) taken rarely: \d of 100 answers)"},
+      {R"(:22:9: warning: story 'talent_show' event 'act': answer 4 \('Grumble'\) taken rarely: \d+ of \d+ answers)"},
       {R"(:53:5: warning: story 'talent_show' event 'encore': never reached in 100 runs \(no next action leads to it )"
        R"(from the initial event\))"},
   };
