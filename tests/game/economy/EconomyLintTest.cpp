@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/story/StoryChecker.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +31,7 @@ class EconomyLintTest : public ::testing::TestWithParam<Fault> {
 protected:
   EconomyLintTest() {
     eng::Log::SetConsoleEnabled(false);
-    dir = fs::path(::testing::TempDir()) / (std::string("streamer_economy_lint_") + GetParam().name);
-    fs::remove_all(dir);
+    dir = testing_support::FreshTestFolder("streamer_economy_lint_");
     fs::copy(fs::path(STREAMER_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
   }
   ~EconomyLintTest() override { fs::remove_all(dir); }
