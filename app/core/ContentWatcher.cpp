@@ -88,6 +88,11 @@ std::string ContentWatcher::Apply(const std::string& path) {
     }
   const std::string type = TypeOf(doc);
   if (notice.empty() && IsStoryFile(type)) {
+    // The checker loads files afresh through the current engine's assets;
+    // an engine of its own keeps the running game's loaded assets as they are.
+    eng::EngineConfig config;
+    config.contentRoot = assets.root();
+    eng::Engine checking(config);
     game::StoryChecker checker(assets.root());
     for (const auto& issue : checker.CheckFile(path))
       if (!issue.warning) {

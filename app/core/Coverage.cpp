@@ -12,7 +12,7 @@ namespace {
 
 using Ordered = nlohmann::ordered_json;
 using game::JsonPositions;
-using game::StoryGraph;
+using game::StoryMap;
 
 int Count(const std::map<std::string, int>& tallies, const std::string& key) {
   auto it = tallies.find(key);
@@ -32,7 +32,7 @@ std::string ReadText(const std::string& path) {
 
 std::string Runs(int n) { return n == 1 ? "1 run" : std::to_string(n) + " runs"; }
 
-std::string AnswerName(const StoryGraph::Answer& answer) {
+std::string AnswerName(const StoryMap::Answer& answer) {
   return fmt::format("answer {} ('{}')", answer.index, answer.text);
 }
 
@@ -50,7 +50,7 @@ Ordered StoryCoverage::Json() const {
 }
 
 CoverageReport::CoverageReport(const CoverageData& data, std::string contentDir,
-                               const std::map<std::string, StoryGraph>& graphs)
+                               const std::map<std::string, StoryMap>& graphs)
     : data_(data), contentDir_(std::move(contentDir)) {
   for (const auto& [id, story] : data_.stories) {
     auto graph = graphs.find(id);
@@ -58,7 +58,7 @@ CoverageReport::CoverageReport(const CoverageData& data, std::string contentDir,
   }
 }
 
-void CoverageReport::Report(const StoryCoverage& c, const StoryGraph* g) {
+void CoverageReport::Report(const StoryCoverage& c, const StoryMap* g) {
   const std::string file = contentDir_ + "/" + c.file;
   const std::size_t first = findings_.size();
   auto add = [&](const std::string& eventId, std::string message, bool deadEnd, std::string pointer) {

@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/story/StoryChecker.h"
-#include "game/story/StoryGraph.h"
+#include "game/story/StoryMap.h"
 
 namespace app {
 
@@ -35,7 +35,7 @@ struct StoryCoverage {
   int skipped = 0;                    ///< times it was skipped before it started (a rewarded story the player declined)
   std::map<std::string, int> events;  ///< event id -> times raised
   std::map<std::string, int> answers; ///< "EVENT#SLOT" -> times the answer was taken
-  std::map<std::string, int> nextActions; ///< StoryGraph::Edge::Key() -> times it fired
+  std::map<std::string, int> nextActions; ///< StoryMap::Edge::Key() -> times it fired
   std::map<std::string, int> statuses;    ///< status name -> next actions fired with it
   std::map<std::string, int> commands;    ///< command name -> times run
   std::map<std::string, int> results;     ///< result pop-up id -> times shown
@@ -55,8 +55,7 @@ class CoverageReport {
 public:
   // `contentDir` prefixes file names in findings; `graphs` gives each story's
   // shape (by story id); a story with no graph is reported from its tallies only.
-  CoverageReport(const CoverageData& data, std::string contentDir,
-                 const std::map<std::string, game::StoryGraph>& graphs);
+  CoverageReport(const CoverageData& data, std::string contentDir, const std::map<std::string, game::StoryMap>& graphs);
 
   const std::vector<game::StoryIssue>& Findings() const { return findings_; }
   const std::vector<std::string>& Summaries() const { return summaries_; } ///< one a story, in story order
@@ -67,7 +66,7 @@ public:
   std::string Json() const;
 
 private:
-  void Report(const StoryCoverage& story, const game::StoryGraph* graph);
+  void Report(const StoryCoverage& story, const game::StoryMap* graph);
 
   const CoverageData& data_;
   std::string contentDir_;

@@ -8,12 +8,12 @@
 #include "game/story/LSEventService.h"
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
-#include "game/story/StoryGraph.h"
+#include "game/story/StoryMap.h"
 
 namespace app {
 namespace {
 
-// Where an entry sits in the copy that fires it: "EVENT#SLOT#ORDER", as StoryGraph::Edge::Key().
+// Where an entry sits in the copy that fires it: "EVENT#SLOT#ORDER", as StoryMap::Edge::Key().
 std::string EntryKey(const game::ScripableObjectEvent& from, const game::NextActionDetail& entry) {
   int slot = -1, order = -1;
   if (const auto* dialog = dynamic_cast<const game::DialogEvent*>(&from)) {
@@ -156,7 +156,7 @@ void CoverageRecorder::OnNextAction(const game::ScripableObjectEvent& from, cons
   StoryCoverage* story = inRun_ ? Current() : nullptr;
   if (!story) return;
   ++story->nextActions[EntryKey(from, entry)];
-  ++story->statuses[game::StoryGraph::StatusName(entry.resultStatusType)];
+  ++story->statuses[game::StoryMap::StatusName(entry.resultStatusType)];
 }
 
 void CoverageRecorder::OnCommands(const game::ResultActionEvent& action) {

@@ -77,20 +77,19 @@ CoverageData PlayForCoverage(const CoverageOptions& options) {
   return data;
 }
 
-std::map<std::string, game::StoryGraph> LoadStoryGraphs(const std::string& contentDir, const CoverageData& data) {
+std::map<std::string, game::StoryMap> LoadStoryMaps(const std::string& contentDir, const CoverageData& data) {
   eng::EngineConfig config;
   config.contentRoot = contentDir;
   eng::Engine engine(config);
-  std::map<std::string, game::StoryGraph> graphs;
+  std::map<std::string, game::StoryMap> graphs;
   for (const auto& [id, story] : data.stories)
-    if (auto asset = engine.assets().Load<game::StoryData>(story.file))
-      graphs.emplace(id, game::StoryGraph::Of(*asset));
+    if (auto asset = engine.assets().Load<game::StoryData>(story.file)) graphs.emplace(id, game::StoryMap::Of(*asset));
   return graphs;
 }
 
 int RunCoverage(const CoverageOptions& options, const std::string& reportFile) {
   const CoverageData data = PlayForCoverage(options);
-  const CoverageReport report(data, options.contentDir, LoadStoryGraphs(options.contentDir, data));
+  const CoverageReport report(data, options.contentDir, LoadStoryMaps(options.contentDir, data));
   std::cout << report.Text();
   std::ofstream out(reportFile, std::ios::binary | std::ios::trunc);
   out << report.Json();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/core/Coverage.h"
-#include "game/story/StoryGraph.h"
+#include "game/story/StoryMap.h"
 
 namespace app {
 
@@ -24,7 +24,7 @@ struct CoverageOptions {
 
 CoverageData PlayForCoverage(const CoverageOptions& options);
 // The graph of every story the data names, loaded as the game loads it.
-std::map<std::string, game::StoryGraph> LoadStoryGraphs(const std::string& contentDir, const CoverageData& data);
+std::map<std::string, game::StoryMap> LoadStoryMaps(const std::string& contentDir, const CoverageData& data);
 // Plays, prints the report, writes its JSON to `reportFile`. Exit code 1
 // when there is a dead end or the report cannot be written, else 0.
 int RunCoverage(const CoverageOptions& options, const std::string& reportFile);

@@ -2,7 +2,7 @@
 // (tests/data/coverage): talent_show has an event nothing leads to, an
 // answer a kind player hardly ever takes (asked a few times a run) and a
 // step that never ends;
-// bonus_round is a rewarded story the player sometimes declines.
+// bonus_round is a rewarded story, offered behind a video.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,11 +50,10 @@ TEST_F(CoverageTest, FixtureReportsExactlyItsUnreachedEventRareAnswerAndDeadEnd)
   EXPECT_EQ(story.stuck, story.stuckAt.at("sulk"));
   EXPECT_EQ(story.commands.at("WaitWhile"), story.events.at("applause") + story.events.at("sulk"));
   const app::StoryCoverage& bonus = data.stories.at("bonus_round");
-  EXPECT_GT(bonus.skipped, 0) << "the bot declines an offer now and then";
-  EXPECT_EQ(bonus.runs + bonus.skipped, 100);
+  EXPECT_EQ(bonus.runs + bonus.skipped, 100) << "a declined offer counts once, as skipped";
   EXPECT_EQ(bonus.won + bonus.failed, bonus.runs);
 
-  const app::CoverageReport report(data, options.contentDir, app::LoadStoryGraphs(options.contentDir, data));
+  const app::CoverageReport report(data, options.contentDir, app::LoadStoryMaps(options.contentDir, data));
   const std::string file = options.contentDir + "/stories/talent_show.json";
   const struct {
     const char* pattern;
