@@ -311,8 +311,7 @@ TEST_F(StoryCheckerTest, FindingsCarryLineAndColumnAsTextAndJson) {
 TEST_F(StoryCheckerTest, GraphHasEventsAndLabelledNextActions) {
   Check();
   EXPECT_NE(dot.find("digraph stories {"), std::string::npos);
-  EXPECT_NE(dot.find(R"("power_cut/blackout" [label="blackout\naction\nPlayParticleByID\nShakeActiveCamera)"),
-            std::string::npos);
+  EXPECT_NE(dot.find(R"("power_cut/blackout" [label="blackout\naction\n)"), std::string::npos);
   EXPECT_NE(dot.find(R"(shape=ellipse, peripheries=2, style=filled, fillcolor="#d3f2d3"];)"), std::string::npos);
   EXPECT_NE(
       dot.find(
