@@ -15,6 +15,7 @@ struct LogState {
   std::vector<SinkEntry> sinks;
   int nextId = 1;
   bool console = true;
+  LogLevel consoleLevel = LogLevel::Info;
 };
 
 LogState& State() {
@@ -40,10 +41,17 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Summary(std::string_view text) { Emit(LogLine{LogLevel::Info, std::string(text), true}); }
+void Log::Write(LogLevel level, std::string_view text) { Emit(LogLine{level, std::string(text)}); }
+
+void Log::Emit(const LogLine& line) {
   LogState& state = State();
-  LogLine line{level, std::string(text)};
-  if (state.console) std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
+  if (state.console && line.summary) {
+    std::fprintf(stdout, "%s\n", line.text.c_str());
+    std::fflush(stdout); // keeps its place among the stderr lines when both go to one terminal
+  } else if (state.console && line.level >= state.consoleLevel) {
+    std::fprintf(stderr, "%s%s\n", Prefix(line.level), line.text.c_str());
+  }
   // A sink may remove itself while we walk, so walk a copy.
   auto sinks = state.sinks;
   for (auto& entry : sinks) entry.sink(line);
@@ -62,6 +70,7 @@ void Log::RemoveSink(int id) {
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 bool Log::ConsoleEnabled() { return State().console; }
+void Log::SetConsoleLevel(LogLevel lowest) { State().consoleLevel = lowest; }
 
 LogCapture::LogCapture() {
   sink_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
