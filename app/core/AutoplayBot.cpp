@@ -16,6 +16,7 @@
 #include "game/minigames/BaseStepHandler.h"
 #include "game/minigames/MiniGameLevelController.h"
 #include "game/minigames/MiniGameLevelHandler.h"
+#include "game/publisher/ConsentPopup.h"
 #include "game/story/LSEventService.h"
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/GoLiveButtonHandler.h"
@@ -26,6 +27,7 @@
 #include "game/ui/MenuService.h"
 #include "game/ui/PanelService.h"
 #include "game/ui/RewardedStoryPopup.h"
+#include "game/ui/SaveNoticePopup.h"
 
 namespace app {
 namespace {
@@ -57,7 +59,7 @@ template <class T> T* AutoplayBot::ShownPopup() {
 
 bool AutoplayBot::AnyPopupShown() {
   for (const auto& [component, popup] : Popups())
-    if (component && popup->IsVisible()) return true;
+    if (component && (popup->IsVisible() || popup->IsAppearing())) return true;
   return false;
 }
 
@@ -70,6 +72,7 @@ AutoplayBot::~AutoplayBot() { engine_.RemoveHook(hook_); }
 
 void AutoplayBot::Step() {
   if (waitFrames_ > 0 && --waitFrames_ > 0) return;
+  if (AnswerQuestions()) return;
   auto* gameService = game::Pelno::FindService<game::GameService>();
   if (!gameService) return;
   switch (gameService->CurrentGameState()) {
@@ -88,6 +91,24 @@ void AutoplayBot::Step() {
       else if (HomeShown()) engine_.Quit();
       break;
   }
+}
+
+// Questions that come before the game: the consent question, then any
+// notice about the save. The bot declines to record statistics, as a
+// stranger's machine should not report on its owner.
+bool AutoplayBot::AnswerQuestions() {
+  for (auto* consent : eng::FindObjectsOfType<game::ConsentPopup>()) {
+    if (!consent->IsShowing() || !consent->declineButton) continue;
+    consent->declineButton->Click();
+    waitFrames_ = kThinkFrames;
+    return true;
+  }
+  if (auto* notice = ShownPopup<game::SaveNoticePopup>(); notice && notice->okButton) {
+    notice->okButton->Click();
+    waitFrames_ = kThinkFrames;
+    return true;
+  }
+  return false;
 }
 
 bool AutoplayBot::PickCharacter() {
@@ -125,8 +146,8 @@ bool AutoplayBot::HomeShown() {
 bool AutoplayBot::GoLive() {
   auto* menus = game::Pelno::FindService<game::MenuService>();
   auto* home = menus ? dynamic_cast<game::HomeMenu*>(menus->CurrentMenu()) : nullptr;
-  if (!home || !home->IsVisible() || !home->liveButton) return false;
-  if (AnyPopupShown()) return false; // nothing is pressed under a pop-up
+  if (!home || !home->IsVisible() || home->IsAppearing() || !home->liveButton) return false;
+  if (AnyPopupShown()) return false; // nothing is pressed under a pop-up, nor under one coming in
   auto* levels = game::Pelno::FindService<game::LevelService>();
   if (!levels || !levels->HasCurrentStory()) return false;
   // A rewarded story is offered in a pop-up that takes a moment to show:
@@ -218,8 +239,8 @@ void AutoplayBot::FinishStory(bool won) {
     miniGameId_.clear();
     engine_.Module<eng::Input>().script().Clear();
   }
-  eng::Log::Info(fmt::format("story '{}': {} after {:.1f} s, {} answers{}", storyId_, won ? "won" : "failed",
-                             eng::Time::time() - storyStart_, answers_, miniGame));
+  eng::Log::Summary(fmt::format("story '{}': {} after {:.1f} s, {} answers{}", storyId_, won ? "won" : "failed",
+                                eng::Time::time() - storyStart_, answers_, miniGame));
   done_ = played_ >= stories_;
   waitFrames_ = kThinkFrames;
 }

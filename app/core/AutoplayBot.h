@@ -1,11 +1,13 @@
 #pragma once
 // The autoplay bot: plays the shipped game headless, end to end, the way a
 // player would. Each frame it looks at the screen the game shows and acts:
-// it picks a character on the first run, answers the offer of a rewarded
-// story (always watching the video for a story it has not won yet, so a
-// run plays every story), presses the go-live button on the home menu,
-// taps answers on the dialog pop-ups (a seeded choice among the enabled
-// ones), taps done on result pop-ups, and after a win or a fail taps
+// it answers the consent question (declining) and closes a notice about
+// the save, picks a character on the first run, answers the offer of a
+// rewarded story once it has fully appeared (always watching the video for a
+// story it has not won yet, so a run plays every story), presses the go-live
+// button on the home menu when no pop-up is showing or coming in, taps
+// answers on the dialog pop-ups (a seeded choice among the enabled ones),
+// taps done on result pop-ups, and after a win or a fail taps
 // the end-of-story pop-up's button home for the next story; at home it
 // buys a room upgrade when it can pay for one (UpgradeShopper). A story that
 // hands over to a mini-game is played on through the same touch input a
@@ -51,6 +53,7 @@ public:
 
 private:
   void Step();
+  bool AnswerQuestions();
   bool PickCharacter();
   bool AnswerStoryOffer();
   bool GoLive();
@@ -63,7 +66,7 @@ private:
   void LeaveEndOfStoryPopup();
   // The newest pop-up of type T once it is fully shown (and so takes taps).
   template <class T> T* ShownPopup();
-  bool AnyPopupShown();
+  bool AnyPopupShown(); // on the screen or on its way there: whatever is under it waits
   const std::vector<std::pair<eng::Ref<eng::Component>, game::IPopup*>>& Popups();
 
   eng::Engine& engine_;
