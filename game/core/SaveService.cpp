@@ -9,6 +9,7 @@
 
 #include "game/core/GameService.h"
 #include "game/core/SaveFile.h"
+#include "game/core/SaveStatus.h"
 
 namespace game {
 
@@ -256,12 +257,14 @@ void SaveService::Read() {
   if (primary == FileRead::Unreadable) KeepAsideBeforeWriting(path);
   // A crash can leave only the backup; a damaged file leaves the backup as
   // the last good copy. Either way it beats starting over.
-  if (!SaveFile::Exists(backup)) return;
-  const FileRead second = ReadFile(backup, true);
+  const FileRead second = SaveFile::Exists(backup) ? ReadFile(backup, true) : FileRead::Missing;
   if (second == FileRead::Unreadable) {
     saveData = SaveTable{};
     KeepAsideBeforeWriting(backup);
   }
+  if (primary == FileRead::Unreadable)
+    if (SaveStatus* status = SaveStatus::Find())
+      status->ReportUnreadable(second == FileRead::Whole || second == FileRead::Partly, {});
 }
 
 void SaveService::KeepAsideBeforeWriting(const std::string& path) {
@@ -297,6 +300,7 @@ void SaveService::Write() {
     error = e.what();
   }
   lastWriteFailed_ = !ok;
+  if (SaveStatus* status = SaveStatus::Find()) status->ReportWrite(ok, error);
   if (!ok) {
     eng::Log::Error("Writing error: " + error);
     return;

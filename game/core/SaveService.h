@@ -29,6 +29,8 @@
 // - A file written in the other format is still read.
 // - When a write fails, the newer table in memory is kept on return from the
 //   background instead of being replaced by the older file.
+// - Every read of an unreadable Save.dat and every write is reported to the
+//   run's SaveStatus, which tells the player.
 #include <memory>
 #include <string>
 #include <string_view>
