@@ -11,7 +11,8 @@
 //   quick click is never lost;
 // - positions are screen pixels, origin bottom-left, y up (see Finger);
 // - the pinch scale of a frame is 1 when nothing pinched; Ctrl + wheel
-//   pinches too, for desktops.
+//   pinches too, for desktops;
+// - a key fed between two frames reads as pressed on exactly the next frame.
 #include <cstdint>
 #include <functional>
 #include <optional>
