@@ -118,7 +118,7 @@ int Screenshot(Engine& engine, Window& window, PlatformEvents& events, gl::Rende
     });
   }
   const bool ok = renderer.SaveScreenshot(options.screenshotPath);
-  if (ok) Log::Info("Screenshot written to " + options.screenshotPath);
+  if (ok) Log::Summary("Screenshot written to " + options.screenshotPath);
   return ok ? 0 : 1;
 }
 

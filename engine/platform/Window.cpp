@@ -10,8 +10,25 @@
 
 namespace eng {
 namespace {
+constexpr int kTitleBarGuess = 40; // screen points
+
 void Fail(const char* what) { Log::Error(std::string(what) + ": " + SDL_GetError()); }
 } // namespace
+
+ScreenArea FitWindow(glm::ivec2 shape, ScreenArea usable, WindowFrame frame) {
+  constexpr int kSmallest = 64;
+  const int roomW = std::max(usable.width - frame.left - frame.right, kSmallest);
+  const int roomH = std::max(usable.height - frame.top - frame.bottom, kSmallest);
+  const double shapeW = std::max(shape.x, 1), shapeH = std::max(shape.y, 1);
+  const double scale = std::min(roomW / shapeW, roomH / shapeH);
+  ScreenArea area;
+  area.width = std::max(static_cast<int>(shapeW * scale), kSmallest);
+  area.height = std::max(static_cast<int>(shapeH * scale), kSmallest);
+  const int outerW = area.width + frame.left + frame.right, outerH = area.height + frame.top + frame.bottom;
+  area.x = usable.x + std::max((usable.width - outerW) / 2, 0) + frame.left;
+  area.y = usable.y + std::max((usable.height - outerH) / 2, 0) + frame.top;
+  return area;
+}
 
 Window::~Window() { Close(); }
 
@@ -48,6 +65,7 @@ bool Window::OpenWith(const WindowOptions& options, bool desktopGl) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.fitDisplay) flags |= SDL_WINDOW_HIDDEN; // shown once it has its size, so it never jumps
   // The window is made again for each kind of context: its pixel format may depend on it.
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(options.width, 64), std::max(options.height, 64), flags);
@@ -59,8 +77,26 @@ bool Window::OpenWith(const WindowOptions& options, bool desktopGl) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  if (options.fitDisplay) FitToDisplay(options);
   desktopGl_ = desktopGl;
   return true;
+}
+
+// The frame's size is known only once the window exists (and not at all on
+// some drivers, which then count as frameless).
+void Window::FitToDisplay(const WindowOptions& options) {
+  SDL_Rect usable{0, 0, 0, 0};
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    WindowFrame frame;
+    // Unknown before the window is mapped on some systems: leave room for a title bar then.
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+      frame = {kTitleBarGuess, 0, 0, 0};
+    const ScreenArea area = FitWindow({options.width, options.height}, {usable.x, usable.y, usable.w, usable.h}, frame);
+    SDL_SetWindowSize(window_, area.width, area.height);
+    SDL_SetWindowPosition(window_, area.x, area.y);
+  }
+  SDL_ShowWindow(window_);
 }
 
 void Window::Close() {

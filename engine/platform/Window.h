@@ -14,6 +14,17 @@ struct SDL_Window;
 
 namespace eng {
 
+struct ScreenArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+struct WindowFrame {
+  int top = 0, left = 0, bottom = 0, right = 0; ///< the border and title bar, screen points [>= 0]
+};
+
+// The window's inner area of `shape`'s proportions as large as fits in
+// `usable` together with `frame`, centred there; never below 64 points a side.
+ScreenArea FitWindow(glm::ivec2 shape, ScreenArea usable, WindowFrame frame);
+
 class Window {
 public:
   Window() = default;
@@ -36,6 +47,7 @@ public:
 
 private:
   bool OpenWith(const WindowOptions& options, bool desktopGl);
+  void FitToDisplay(const WindowOptions& options);
 
   static constexpr unsigned long long kFrameWaitLimitNs = 1'000'000'000; // a lost GPU never hangs the game
 

@@ -12,6 +12,9 @@ namespace eng {
 struct WindowOptions {
   int width = 540;  ///< Window width in screen points. [>= 64]
   int height = 960; ///< Window height in screen points. [>= 64]
+  /// Open at the largest size of width:height's shape that fits the display's
+  /// usable area (without task bars) with the window's frame, centred in it.
+  bool fitDisplay = false;
   std::string title = "Streamer";
   bool fullscreen = false;               ///< Start in desktop full screen (F11 toggles).
   bool vsync = true;                     ///< Wait for the display between frames (ignored when unsupported).

@@ -15,6 +15,7 @@ ENG_REFLECT(Canvas, Component) {
   f("renderMode", &Canvas::renderMode);
   f("sortOrder", &Canvas::sortOrder);
   f("referenceResolution", &Canvas::referenceResolution);
+  f("screenMatchMode", &Canvas::screenMatchMode);
   f("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   f("pixelsPerUnit", &Canvas::pixelsPerUnit);
 }
@@ -36,6 +37,7 @@ float Canvas::scaleFactor() const {
   UiSystem* ui = UiSystem::Find();
   const glm::vec2 screen = ui ? ui->screenSize() : referenceResolution;
   const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1));
+  if (screenMatchMode == CanvasMatchMode::Expand) return std::min(screen.x / ref.x, screen.y / ref.y);
   const float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.5f, 0.0f, 1.0f);
   const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
   return std::exp2(logW + (logH - logW) * match);

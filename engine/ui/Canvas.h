@@ -5,7 +5,11 @@
 // resolution (1080 x 1920): with "match width or height" a match of 0 keeps
 // the reference width, 1 keeps the reference height, and values between
 // blend the two logarithmically, so the canvas is never smaller than needed
-// on either side by more than the blend allows. A world-space canvas is a
+// on either side by more than the blend allows. With the Expand mode the
+// whole reference area fits the screen at the largest scale that shows all
+// of it: the canvas is the reference size on one side and larger on the
+// other, so a layout anchored to its edges and centre is never cut, at any
+// window shape. A world-space canvas is a
 // flat rectangle of its own size placed in the room by its object's
 // Transform, `pixelsPerUnit` canvas pixels to a world unit.
 //
@@ -22,6 +26,7 @@
 namespace eng {
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
+enum class CanvasMatchMode { MatchWidthOrHeight, Expand };
 
 class RectTransform;
 
@@ -32,8 +37,9 @@ public:
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
   int sortOrder = 0;                         ///< Root canvases draw low to high. [any]
   glm::vec2 referenceResolution{1080, 1920}; ///< Reference pixels the layout is authored in. [> 0]
-  float matchWidthOrHeight = 0.5f;           ///< 0 keeps the reference width, 1 the height. [0..1]
-  float pixelsPerUnit = 100;                 ///< World-space canvases: canvas pixels per world unit. [> 0]
+  CanvasMatchMode screenMatchMode = CanvasMatchMode::MatchWidthOrHeight;
+  float matchWidthOrHeight = 0.5f; ///< MatchWidthOrHeight: 0 keeps the reference width, 1 the height. [0..1]
+  float pixelsPerUnit = 100;       ///< World-space canvases: canvas pixels per world unit. [> 0]
 
   bool isRoot() const;  // no enabled-or-not canvas above, or world space
   Canvas* rootCanvas(); // this or the topmost screen canvas above
@@ -58,3 +64,6 @@ public:
 ENG_ENUM_NAMES(eng::CanvasRenderMode,
                {{eng::CanvasRenderMode::ScreenSpace, "ScreenSpace"},
                 {eng::CanvasRenderMode::WorldSpace, "WorldSpace"}});
+ENG_ENUM_NAMES(eng::CanvasMatchMode,
+               {{eng::CanvasMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+                {eng::CanvasMatchMode::Expand, "Expand"}});
