@@ -1,6 +1,7 @@
 // streamer: the game. Opens the window, or with --headless runs the same
 // frames with no window, GPU or sound device.
 #include <fmt/format.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,16 +15,21 @@
 #include "app/core/DeveloperOptions.h"
 #include "app/core/DeveloperPanel.h"
 #include "app/core/HeadlessDriver.h"
+#include "app/core/RunFolder.h"
+#include "app/core/ScriptPlayer.h"
 #include "app/core/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StdCompat.h"
 #include "game/core/SaveService.h"
+#include "game/core/SaveStatus.h"
 #include "game/publisher/ConsentPopup.h"
 #include "game/publisher/PelnoFramework.h"
 #include "game/publisher/PelnoFrameworkHandler.h"
 #ifdef STREAMER_HAS_WINDOW
 #include "engine/platform/RunWindowed.h"
+#include "engine/render/gl/Renderer.h"
 #endif
 
 namespace {
@@ -47,39 +53,48 @@ std::string FirstScene(eng::Engine& engine, const app::AppOptions& options) {
   return kDemoScene;
 }
 
-int RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
+// What plays the game besides (or instead of) a person: the bot, a script.
+struct Players {
+  std::unique_ptr<app::AutoplayBot> bot;
+  std::unique_ptr<app::ScriptPlayer> script;
+
+  Players(eng::Engine& engine, const app::AppOptions& options, app::InputScript steps) {
+    if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
+    if (!steps.steps.empty()) script = std::make_unique<app::ScriptPlayer>(engine, std::move(steps));
+  }
+
+  // The run's verdict on what they played.
+  bool Succeeded(const app::AppOptions& options) const {
+    if (script && script->failed()) return false;
+    if (!bot) return true;
+    const std::string& miniGames = bot->miniGameResults();
+    eng::Log::Summary(fmt::format("Autoplay: {} of {} stories played, {} won; mini-games {} won, {} failed{}",
+                                  bot->storiesPlayed(), options.stories, bot->storiesWon(), bot->miniGamesWon(),
+                                  bot->miniGamesFailed(), miniGames.empty() ? "" : " (" + miniGames + ")"));
+    return bot->storiesPlayed() == options.stories;
+  }
+};
+
+void RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
   std::unique_ptr<app::ContentWatcher> watcher;
   if (options.watch) watcher = std::make_unique<app::ContentWatcher>(engine);
-  std::unique_ptr<app::AutoplayBot> bot;
-  if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
   app::HeadlessDriver driver(engine);
   const auto start = std::chrono::steady_clock::now();
   const std::clock_t cpuStart = std::clock(); // every thread's processor time
   const auto result = driver.Run(options.frames > 0 ? options.frames : kHeadlessFrameLimit);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-  eng::Log::Info(
+  eng::Log::Summary(
       fmt::format("Headless run: {} frames, {:.2f} s of game time in {:.2f} s ({:.0f} game seconds a second), {}",
                   result.frames, result.gameSeconds, wall, wall > 0 ? result.gameSeconds / wall : 0.0,
                   result.quit ? "the game quit" : "frame limit reached"));
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   eng::Log::Info(fmt::format("Headless speed: {:.0f} game seconds per processor second ({:.2f} s of processor time)",
                              cpu > 0 ? result.gameSeconds / cpu : 0.0, cpu));
-  if (bot) {
-    const std::string& miniGames = bot->miniGameResults();
-    eng::Log::Info(fmt::format("Autoplay: {} of {} stories played, {} won; mini-games {} won, {} failed{}",
-                               bot->storiesPlayed(), options.stories, bot->storiesWon(), bot->miniGamesWon(),
-                               bot->miniGamesFailed(), miniGames.empty() ? "" : " (" + miniGames + ")"));
-    return bot->storiesPlayed() == options.stories ? 0 : 1;
-  }
-  return 0;
 }
 
 #ifdef STREAMER_HAS_WINDOW
-int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
-  // With --autoplay the bot plays in the window too: a demo to watch, and
-  // screenshots of any moment of a story.
-  std::unique_ptr<app::AutoplayBot> bot;
-  if (options.autoplay) bot = std::make_unique<app::AutoplayBot>(engine, options.stories, options.failMiniGames);
+int RunWindow(eng::Engine& engine, const app::AppOptions& options, const std::string& dataFolder,
+              app::ScriptPlayer* script) {
   // Developer tools: the panel (F1) and hot reload, whose notices show on the panel's strip.
   std::unique_ptr<app::DeveloperPanel> panel;
   if (options.dev || options.watch) panel = std::make_unique<app::DeveloperPanel>(engine, options.dev);
@@ -89,41 +104,92 @@ int RunWindow(eng::Engine& engine, const app::AppOptions& options) {
     watcher->onNotice = [&panel](const std::string& notice) { panel->ShowNotice(notice); };
   }
   eng::WindowOptions window;
-  window.dataFolder = options.dataDir;
+  window.dataFolder = dataFolder;
   window.screenshotPath = options.screenshot;
+  if (options.windowWidth > 0) {
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+  } else {
+    window.fitDisplay = options.screenshot.empty(); // pictures keep the one size tests and tools expect
+  }
   window.frames = options.frames;
+  if (!options.screenshot.empty() && window.frames <= 0) window.frames = 1;
   window.frameStatsPath = options.frameStats;
-  return eng::RunWindowed(engine, window);
+  // A script's screenshot is written once its frame has been drawn.
+  std::string pendingShot;
+  int shotHook = 0;
+  if (script) {
+    script->onScreenshot = [&pendingShot](const std::string& path) {
+      pendingShot = path;
+      return true;
+    };
+    shotHook = engine.AddHook(eng::Phase::EndOfFrame, [&engine, &pendingShot, script] {
+      if (pendingShot.empty()) return;
+      if (engine.Module<eng::gl::Renderer>().SaveScreenshot(pendingShot))
+        eng::Log::Summary("Screenshot written to " + pendingShot);
+      else eng::Log::Error("The screenshot " + pendingShot + " could not be written");
+      pendingShot.clear();
+    });
+  }
+  const int code = eng::RunWindowed(engine, window);
+  if (shotHook) engine.RemoveHook(shotHook);
+  return code;
 }
 #endif
 
-// One start of the game, until it quits.
-int RunGame(app::AppOptions& options) {
+// A run whose save could not be written ends as a failure: progress was lost.
+bool SaveKept(const game::SaveStatus& status) {
+  if (!status.lastWriteFailed()) return true;
+  eng::Log::Error("Progress could not be saved: " + status.writeError());
+  return false;
+}
+
+// One start of the game, until it quits; its exit code.
+int RunGame(const app::AppOptions& options, const std::string& dataFolder, app::InputScript steps) {
   eng::EngineConfig config;
   config.contentRoot = app::FindContentDir(options.contentDir);
   config.waitForLoads = options.headless || !options.screenshot.empty();
   eng::Engine engine(config);
+  auto& saveStatus = engine.Module<game::SaveStatus>();
   eng::Random::InitState(options.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
-  // One folder holds everything of the player's: the save, the publisher's files.
-  options.dataDir = app::PreparePlayerData(options.dataDir, options.analyticsConsent, !options.headless);
+  // The consent question is asked when someone can answer it on screen: a
+  // person at the window, the bot, or a script.
+  app::PreparePlayerData(dataFolder, options.analyticsConsent,
+                         !options.headless || options.autoplay || !steps.steps.empty());
   // Headless frames run far ahead of the clock: the start-up wait for the
   // remote configuration counts real seconds, so a fetch has its time.
   game::PelnoFrameworkHandler::TimeStartUpByWallClock(options.headless);
 
   if (!engine.scenes().LoadBuildList()) {
     eng::Log::Error(fmt::format("No playable content in '{}'", config.contentRoot));
-    return 1;
+    return app::kExitFailed;
   }
   const std::string first = FirstScene(engine, options);
+  if (const auto& scenes = engine.scenes().buildList(); std::ranges::find(scenes, first) == scenes.end()) {
+    eng::Log::Error(
+        fmt::format("The scene '{}' is not one of the scenes of '{}/build.json'", first, config.contentRoot));
+    return app::kExitFailed;
+  }
+  bool firstSceneFailed = false;
   auto load = engine.scenes().LoadSceneAsync(first);
-  load->OnCompleted([first](eng::LoadOperation& op) {
-    if (op.failed()) eng::Log::Error(fmt::format("The first scene '{}' could not be loaded", first));
-    else eng::Log::Info(fmt::format("Loaded scene '{}'", op.scene()->name()));
+  load->OnCompleted([first, &firstSceneFailed, &engine](eng::LoadOperation& op) {
+    if (!op.failed()) return eng::Log::Info(fmt::format("Loaded scene '{}'", op.scene()->name()));
+    eng::Log::Error(fmt::format("The first scene '{}' could not be loaded", first));
+    firstSceneFailed = true;
+    engine.Quit();
   });
+
+  Players players(engine, options, std::move(steps));
+  int code = 0;
 #ifdef STREAMER_HAS_WINDOW
-  if (!options.headless) return RunWindow(engine, options);
+  if (!options.headless) code = RunWindow(engine, options, dataFolder, players.script.get());
+  else
 #endif
-  return RunHeadless(engine, options);
+    RunHeadless(engine, options);
+  const bool played = players.Succeeded(options);
+  const bool saved = SaveKept(saveStatus);
+  if (code == 0 && (firstSceneFailed || !played || !saved)) code = app::kExitFailed;
+  return code;
 }
 
 } // namespace
@@ -131,18 +197,27 @@ int RunGame(app::AppOptions& options) {
 int main(int argc, char** argv) {
   app::AppOptions options;
   if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
+  eng::Log::SetConsoleLevel(options.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning);
+  app::InputScript steps;
+  if (!options.script.empty()) {
+    steps = app::LoadInputScript(options.script);
+    if (!steps.ok()) {
+      std::fprintf(stderr, "streamer: --script %s: %s\n", options.script.c_str(), steps.error.c_str());
+      return app::kExitBadUsage;
+    }
+  }
 #ifdef STREAMER_HAS_WINDOW
   const bool canOpenWindow = HasDisplay() || !options.screenshot.empty();
 #else
   const bool canOpenWindow = false;
-  if (!options.screenshot.empty()) {
-    eng::Log::Error("This build has no window, so it cannot take screenshots");
-    return 1;
+  if (!options.screenshot.empty() || options.windowWidth > 0) {
+    eng::Log::Error("This build has no window, so it cannot open one or take screenshots");
+    return app::kExitBadUsage;
   }
 #endif
   if (!options.headless && !canOpenWindow) {
     // Nobody could play without a screen: let the bot show the game instead.
-    eng::Log::Info("No display found: running headless, played by the autoplay bot");
+    eng::Log::Summary("No display found: running headless, played by the autoplay bot");
     options.headless = true;
     options.autoplay = true;
     options.watch = false; // nobody edits content under a bot's demo
@@ -157,10 +232,15 @@ int main(int argc, char** argv) {
     return app::RunCoverage(coverage, options.coverage);
   }
 
-  // Clearing the save (a developer option) ends the game; it then starts again from a fresh save.
+  // One folder holds everything of the player's: the save, the publisher's
+  // files. It outlives the engine, whose end may still write to it.
+  const app::RunFolder folder(options);
+  // Clearing the save (a developer option) ends the game; it then starts
+  // again from a fresh save. A script plays in the first start only.
   int exitCode = 0;
   do {
-    exitCode = RunGame(options);
+    exitCode = RunGame(options, folder.path(), std::move(steps));
+    steps = {};
   } while (app::DeveloperOptions::FinishSession());
   return exitCode;
 }

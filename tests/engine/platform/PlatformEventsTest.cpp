@@ -172,6 +172,43 @@ TEST_F(PlatformEventsTest, ResizeAndFullScreenUpdateTheScreenSize) {
   EXPECT_EQ(engine.Module<eng::Platform>().screenSize(), window.drawableSize());
 }
 
+TEST_F(PlatformEventsTest, KeysReachTheGameForOneFrame) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  events->Handle(key);
+  auto& input = engine.Module<eng::Input>();
+  engine.RunFrames(1);
+  EXPECT_TRUE(input.KeyPressed("Escape"));
+  engine.RunFrames(1);
+  EXPECT_FALSE(input.KeyPressed("Escape"));
+}
+
+// The window's inner area keeps the game's shape and, with its frame, stays
+// inside the usable part of the display (a task bar and title bar counted).
+TEST(FitWindowTest, LargestShapeThatFitsWithTheFrame) {
+  const struct {
+    eng::ScreenArea usable;
+    eng::WindowFrame frame;
+    eng::ScreenArea expected;
+  } cases[] = {
+      {{0, 0, 1366, 728}, {30, 1, 1, 1}, {487, 30, 392, 697}},      // a laptop with a task bar below
+      {{0, 27, 1920, 1053}, {37, 0, 0, 0}, {674, 64, 571, 1016}},   // a top panel and a tall title bar
+      {{1920, 0, 1080, 1920}, {0, 0, 0, 0}, {1920, 0, 1080, 1920}}, // a portrait monitor, frameless
+      {{0, 0, 100, 60}, {30, 0, 0, 0}, {18, 30, 64, 64}},           // too small: the smallest window
+  };
+  for (const auto& c : cases) {
+    const eng::ScreenArea got = eng::FitWindow({9, 16}, c.usable, c.frame);
+    EXPECT_EQ(got.width, c.expected.width) << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(got.height, c.expected.height) << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(got.x, c.expected.x) << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(got.y, c.expected.y) << c.usable.width << "x" << c.usable.height;
+    if (got.height > 64) {
+      EXPECT_LE(got.y + got.height + c.frame.bottom, c.usable.y + c.usable.height);
+    }
+  }
+}
+
 // ---- The runner ---------------------------------------------------------------
 
 struct QuitAfter : eng::Component {

@@ -78,6 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{
                           {1080, 2400}, 0.5f, std::sqrt(1.25f), {1080 / std::sqrt(1.25f), 2400 / std::sqrt(1.25f)}}));
 
+// Expand fits the whole reference area at any window shape: one side is the
+// reference, the other larger.
+TEST_F(UiFixture, ExpandShowsTheWholeReferenceAtAnyShape) {
+  canvas->screenMatchMode = eng::CanvasMatchMode::Expand;
+  const struct {
+    glm::vec2 screen, canvasSize;
+  } cases[] = {{{540, 960}, {1080, 1920}},
+               {{1280, 720}, {3413.33f, 1920}},
+               {{1366, 768}, {3415, 1920}},
+               {{1080, 2400}, {1080, 2400}},
+               {{400, 700}, {1097.14f, 1920}}};
+  for (const auto& c : cases) {
+    input().SetScreenSize(c.screen);
+    EXPECT_NEAR(canvas->canvasSize().x, c.canvasSize.x, 0.05) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(canvas->canvasSize().y, c.canvasSize.y, 0.05) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 TEST_F(UiFixture, WorldCornersOfAScreenCanvasAreScreenPixels) {
   input().SetScreenSize({540, 960});
   auto* rt = Rect("R", nullptr, {0, 0}, {100, 100});
