@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 
 using testing_support::UiFixture;
 
@@ -119,6 +120,93 @@ TEST_F(DrawTest, PictureSizesComeFromTheRenderer) {
   EXPECT_EQ(item.rect.max, glm::vec2(590, 985));
   ASSERT_TRUE(image->SetNativeSize());
   EXPECT_EQ(image->rectTransform()->size(), glm::vec2(64, 32));
+}
+
+} // namespace
+
+namespace {
+
+// A 96 x 96 rounded picture with a 44-pixel border on every side.
+class SlicedDrawTest : public DrawTest {
+protected:
+  SlicedDrawTest() {
+    ui().SetSpriteSizeSource([](const std::string& s) -> std::optional<glm::vec2> {
+      if (s == "ui/card.png") return glm::vec2(96, 96);
+      return std::nullopt;
+    });
+  }
+  eng::Image* Card(glm::vec2 size) {
+    auto* card = ImageAt("Card", nullptr, {0, 0}, size);
+    card->sprite = "ui/card.png";
+    card->sliceBorder = {44, 44, 44, 44};
+    return card;
+  }
+};
+
+TEST_F(SlicedDrawTest, CornersKeepTheirSizeWhileTheMiddleStretches) {
+  struct Case {
+    const char* name;
+    glm::vec2 size;
+    float sliceScale;
+    std::size_t pieces;
+    float corner; // drawn side of the top-left corner
+  };
+  const Case cases[] = {
+      {"larger than the border", {400, 200}, 1, 9, 44},
+      {"border drawn at half size", {400, 200}, 0.5f, 9, 22},
+      {"smaller than the border: corners shrink, no middle", {60, 60}, 1, 4, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* card = Card(c.size);
+    card->sliceScale = c.sliceScale;
+    const auto items = Draw()[0].items;
+    ASSERT_EQ(items.size(), c.pieces);
+    const auto& first = items.front();
+    EXPECT_EQ(first.rect.min, glm::vec2(540, 960) - c.size / 2.0f);
+    EXPECT_NEAR(first.rect.max.x - first.rect.min.x, c.corner, 1e-4);
+    EXPECT_NEAR(first.rect.max.y - first.rect.min.y, c.corner, 1e-4);
+    EXPECT_EQ(first.uvMin, glm::vec2(0, 0));
+    EXPECT_NEAR(first.uvMax.x, 44.0f / 96, 1e-6);
+    const auto& last = items.back();
+    EXPECT_EQ(last.rect.max, glm::vec2(540, 960) + c.size / 2.0f);
+    EXPECT_EQ(last.uvMax, glm::vec2(1, 1));
+    eng::DestroyImmediate(&card->object());
+  }
+}
+
+TEST_F(SlicedDrawTest, PiecesTurnAboutTheWholeCardsPivot) {
+  auto* card = Card({400, 200});
+  card->object().transform().SetLocalEulerAngles({0, 0, 90});
+  for (const auto& piece : Draw()[0].items) {
+    const glm::vec2 pivotPoint = piece.rect.min + piece.pivot * (piece.rect.max - piece.rect.min);
+    EXPECT_NEAR(pivotPoint.x, 540, 1e-3);
+    EXPECT_NEAR(pivotPoint.y, 960, 1e-3);
+  }
+}
+
+TEST_F(SlicedDrawTest, WithoutAPictureSizeTheCardIsOneQuad) {
+  ui().SetSpriteSizeSource({});
+  Card({400, 200});
+  EXPECT_EQ(Draw()[0].items.size(), 1u);
+}
+
+TEST_F(SlicedDrawTest, AShadowDrawsBehindItsCardSpreadAndMovedAndTakesNoTouches) {
+  auto* object = &Rect("Button", nullptr, {0, 0}, {200, 100})->object();
+  auto* shadow = object->AddComponent<eng::Shadow>();
+  shadow->sprite = "ui/card.png";
+  shadow->spread = 20;
+  shadow->offset = {0, -10};
+  object->AddComponent<eng::Image>()->sprite = "ui/face.png";
+  const auto items = Draw()[0].items;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].sprite, "ui/card.png");
+  EXPECT_EQ(items[0].rect.min, glm::vec2(420, 900)); // 20 past each edge, 10 lower
+  EXPECT_EQ(items[0].rect.max, glm::vec2(660, 1040));
+  EXPECT_EQ(items[1].sprite, "ui/face.png");
+  EXPECT_FALSE(shadow->raycastTarget);
+  shadow->sliceBorder = {44, 44, 44, 44};
+  EXPECT_EQ(Draw()[0].items.size(), 10u) << "nine pieces of shadow, then the face";
 }
 
 } // namespace
