@@ -43,8 +43,6 @@ void Input::FeedPointer(glm::vec2 screen) {
   if (std::isfinite(screen.x) && std::isfinite(screen.y)) pointer_ = screen;
 }
 
-
-
 void Input::SetScreenSize(glm::vec2 pixels) {
   if (pixels.x >= 1 && pixels.y >= 1) screenSize_ = pixels;
 }
