@@ -17,4 +17,4 @@ apt-get install -y --no-install-recommends \
   libglm-dev libgl1-mesa-dri libegl-dev libgles-dev xvfb \
   fonts-wqy-microhei fonts-noto-color-emoji \
   librecast-dev libbullet-dev libtweeny-dev nlohmann-json3-dev libcli11-dev libfmt-dev \
-  libcurl4-openssl-dev clang-14 libclang-rt-14-dev clang-format-14
+  libcurl4-openssl-dev clang-14 libclang-rt-14-dev clang-format-14 graphviz

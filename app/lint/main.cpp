@@ -1,4 +1,4 @@
-// streamer-lint CONTENT_DIR [--fix] [--graph FILE] [--format text|json]
+// streamer-lint CONTENT_DIR [--fix] [--graph FILE] [--coverage REPORT] [--story ID] [--format text|json]
 //
 // Checks every story, story setup and mini-game level under CONTENT_DIR
 // and prints one line
@@ -6,24 +6,74 @@
 // with --format json one JSON array of findings (file, line, column,
 // severity, story, event, message) for editors. Exits 1 when there is any
 // error, 0 otherwise (warnings do not fail).
+//
+// --graph writes the story graphs: as an SVG picture (drawn by Graphviz's
+// dot program) when FILE ends in ".svg", else as DOT. --coverage greys out
+// what a coverage report (streamer --coverage) never reached; --story draws
+// that story alone.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/minigames/MiniGameChecker.h"
 #include "game/story/StoryChecker.h"
+#include "game/story/StoryMapDot.h"
+#include "game/story/StoryMapSvg.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The graph of the checked stories (only `storyId` when given) as DOT, greyed
+// by the coverage report when one is named; none, with a line on stderr, when it cannot be made.
+std::optional<std::string> GraphDot(const game::StoryChecker& checker, const std::string& storyId,
+                                    const std::string& coverageFile) {
+  std::vector<game::StoryMap> graphs;
+  for (const auto& g : checker.Graphs())
+    if (storyId.empty() || g.storyId() == storyId) graphs.push_back(g);
+  if (graphs.empty()) {
+    std::cerr << "streamer-lint: error: no story '" << storyId << "' to draw\n";
+    return std::nullopt;
+  }
+  std::optional<std::map<std::string, game::PlayedStory>> played;
+  if (!coverageFile.empty()) {
+    std::ifstream in(coverageFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error = "cannot read the file";
+    if (in) played = game::PlayedFromCoverage(text.str(), error);
+    if (!played) {
+      std::cerr << coverageFile << ": error: " << error << "\n";
+      return std::nullopt;
+    }
+  }
+  return game::StoryMapsDot(graphs, played ? &*played : nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Checks the game's stories before they ship."};
-  std::string contentDir, graphFile;
+  std::string contentDir, graphFile, coverageFile, storyId;
   std::string format = "text";
   bool fix = false;
   app.add_option("CONTENT_DIR", contentDir, "the content folder")->required()->check(CLI::ExistingDirectory);
   app.add_flag("--fix", fix, "refresh parameter lists and fill blank ids in place");
-  app.add_option("--graph", graphFile, "write the story graph as Graphviz DOT to this file");
+  auto* graphOption =
+      app.add_option("--graph", graphFile, "write the story graph to this file: an SVG picture for FILE.svg, else DOT");
+  app.add_option("--coverage", coverageFile, "grey out in the graph what this coverage report never reached")
+      ->check(CLI::ExistingFile)
+      ->needs(graphOption);
+  app.add_option("--story", storyId, "draw only this story's graph")->needs(graphOption);
   app.add_option("--format", format, "text: one line per finding; json: one array of findings")
       ->check(CLI::IsMember({"text", "json"}));
   CLI11_PARSE(app, argc, argv);
@@ -46,8 +96,18 @@ int main(int argc, char** argv) {
   }
 
   if (!graphFile.empty()) {
+    std::optional<std::string> graph = GraphDot(checker, storyId, coverageFile);
+    if (!graph) return 1;
+    if (EndsWith(graphFile, ".svg")) {
+      game::SvgPicture picture = game::DotToSvg(*graph);
+      if (!picture.ok) {
+        std::cerr << graphFile << ": error: " << picture.error << "\n";
+        return 1;
+      }
+      graph = std::move(picture.svg);
+    }
     std::ofstream out(graphFile, std::ios::binary | std::ios::trunc);
-    out << checker.Dot();
+    out << *graph;
     if (!out) {
       std::cerr << graphFile << ": error: cannot write the graph\n";
       return 1;

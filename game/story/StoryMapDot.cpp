@@ -1,6 +1,7 @@
 #include "game/story/StoryMapDot.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace game {
 namespace {
@@ -62,7 +63,37 @@ void WriteStory(std::string& out, int cluster, const StoryMap& g, const PlayedSt
   out += "  }\n";
 }
 
+// The keys of a {"key": count} object counted at least once; anything else gives none.
+std::set<std::string> CountedKeys(const nlohmann::json& story, const char* field) {
+  std::set<std::string> keys;
+  if (!story.contains(field) || !story[field].is_object()) return keys;
+  for (const auto& [key, count] : story[field].items())
+    if (count.is_number() && count.get<double>() > 0) keys.insert(key);
+  return keys;
+}
+
 } // namespace
+
+std::optional<std::map<std::string, PlayedStory>> PlayedFromCoverage(const std::string& reportJson,
+                                                                     std::string& error) {
+  const nlohmann::json report = nlohmann::json::parse(reportJson, nullptr, false);
+  if (report.is_discarded()) {
+    error = "not a coverage report: the file is not JSON";
+    return std::nullopt;
+  }
+  if (!report.is_object() || !report.contains("stories") || !report["stories"].is_array()) {
+    error = "not a coverage report: it has no \"stories\" array";
+    return std::nullopt;
+  }
+  std::map<std::string, PlayedStory> played;
+  for (const auto& story : report["stories"]) {
+    if (!story.is_object() || !story.contains("story") || !story["story"].is_string()) continue;
+    PlayedStory& p = played[story["story"].get<std::string>()];
+    p.events = CountedKeys(story, "events");
+    p.nextActions = CountedKeys(story, "nextActions");
+  }
+  return played;
+}
 
 std::string StoryMapsDot(const std::vector<StoryMap>& graphs, const std::map<std::string, PlayedStory>* played) {
   std::string out = "digraph stories {\n  node [fontname=\"Helvetica\"];\n  edge [fontname=\"Helvetica\"];\n";

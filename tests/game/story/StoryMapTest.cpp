@@ -4,6 +4,7 @@
 #include "game/story/StoryData.h"
 #include "game/story/StoryMap.h"
 #include "game/story/StoryMapDot.h"
+#include "game/story/StoryMapSvg.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -97,6 +98,70 @@ TEST_F(StoryMapTest, ReachableAndEdgesInOrder) {
                      R"(style=dashed];)"),
             std::string::npos)
       << dot;
+}
+
+// A coverage report gives the events and next actions it counted at least once.
+TEST(StoryCoverageRead, CountedOnceIsPlayed) {
+  std::string error;
+  const auto played = game::PlayedFromCoverage(
+      R"({"seeds": [1, 2], "stories": [{"story": "s", "events": {"start": 3, "lost": 0},
+          "nextActions": {"start#0#0": 1, "start#1#0": 0}}, {"story": 7}, "not a story"]})",
+      error);
+  ASSERT_TRUE(played) << error;
+  ASSERT_EQ(played->size(), 1u);
+  EXPECT_EQ(played->at("s").events, (std::set<std::string>{"start"}));
+  EXPECT_EQ(played->at("s").nextActions, (std::set<std::string>{"start#0#0"}));
+
+  const struct {
+    const char* report;
+    const char* error;
+  } refused[] = {
+      {"{\"stories\": [", "not a coverage report: the file is not JSON"},
+      {"[]", "not a coverage report: it has no \"stories\" array"},
+      {R"({"stories": {"s": {}}})", "not a coverage report: it has no \"stories\" array"},
+  };
+  for (const auto& r : refused) {
+    error.clear();
+    EXPECT_FALSE(game::PlayedFromCoverage(r.report, error)) << r.report;
+    EXPECT_EQ(error, r.error) << r.report;
+  }
+}
+
+// The picture comes from Graphviz's dot program: kinds keep their colours,
+// next actions their status labels, and what coverage never reached is grey.
+TEST_F(StoryMapTest, SvgPictureThroughDot) {
+  const StoryMap g =
+      Graph(Dialog("start", Answer(0, true, Next("a")) + "," + Answer(1, false, Next("a", "OnNegative"))) + "," +
+            Result("a") + "," + Result("lost"));
+  const std::map<std::string, game::PlayedStory> byStory{{"s", {{"start", "a"}, {"start#0#0"}}}};
+  const game::SvgPicture picture = game::DotToSvg(game::StoryMapsDot({g}, &byStory));
+  if (!picture.ok && picture.error.find("not installed") != std::string::npos)
+    GTEST_SKIP() << picture.error << " (tools/install-deps.sh installs it)";
+  ASSERT_TRUE(picture.ok) << picture.error;
+  EXPECT_TRUE(picture.error.empty());
+  for (const char* part : {"<svg", "answer 0: OnBoth", "answer 1: OnNegative", "fill=\"#cfe2ff\"", "fill=\"#fff1b8\"",
+                           "fill=\"#eeeeee\"", "stroke=\"#999999\""})
+    EXPECT_NE(picture.svg.find(part), std::string::npos) << part;
+}
+
+// A missing, failing or silent program gives no picture and says why.
+TEST(StorySvg, NoPictureWithoutAWorkingDot) {
+  const struct {
+    const char* program;
+    const char* error;
+  } cases[] = {
+      {"streamer-no-such-dot",
+       "the Graphviz program 'streamer-no-such-dot' is not installed (on Debian: apt-get "
+       "install graphviz); a graph file not ending in .svg is written as DOT without it"},
+      {"false", "'false' failed with exit code 1"},
+      {"true", "'true' "}, // quits at once: it read no graph or wrote no picture
+  };
+  for (const auto& c : cases) {
+    const game::SvgPicture picture = game::DotToSvg("digraph stories {}\n", c.program);
+    EXPECT_FALSE(picture.ok) << c.program;
+    EXPECT_TRUE(picture.svg.empty()) << c.program;
+    EXPECT_EQ(picture.error.rfind(c.error, 0), 0u) << c.program << ": " << picture.error;
+  }
 }
 
 } // namespace
