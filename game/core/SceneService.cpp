@@ -111,6 +111,10 @@ void SceneService::LoadMetaScene(bool withGameScene) {
 // ---- routines --------------------------------------------------------------
 
 eng::Routine SceneService::CRUnloadFrom(int sceneOrderIndex) {
+  // A scene still on its way (the room that the game scene opens) joins the
+  // stack when it arrives; unloading before that would leave it behind, and
+  // the next load would bring in a second copy.
+  if (!loadingScenes.empty()) co_await eng::WaitUntil([this] { return loadingScenes.empty(); });
   const std::string character = CharacterScene();
   for (int i = static_cast<int>(activeScenes.size()) - 1; i >= sceneOrderIndex; --i) {
     if (i >= static_cast<int>(activeScenes.size())) continue; // another routine shortened the stack

@@ -163,6 +163,18 @@ TEST_F(SceneServiceTest, SecondRequestForALoadingSceneIsDropped) {
   EXPECT_EQ(service->ActiveScenes(), Stack({"Initial", "Level"}));
 }
 
+TEST_F(SceneServiceTest, AReloadWhileASceneIsOnItsWayUnloadsItToo) {
+  // The game scene opens the room's scene as it starts; a reload that comes
+  // before the room has arrived must not leave that copy behind.
+  Start();
+  Load("Game", 0);
+  service->LoadScene(Path("Character"), 1, false, true);
+  service->LoadScene(Path("Game"), 0, false, true);
+  Settle();
+  EXPECT_EQ(service->ActiveScenes(), Stack({"Game"}));
+  EXPECT_FALSE(Open("Character"));
+}
+
 TEST_F(SceneServiceTest, GameSceneNotificationsComeBeforeTheGeneralOnes) {
   Start();
   std::vector<std::string> heard;
