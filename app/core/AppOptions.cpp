@@ -112,13 +112,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
          },
          "With --coverage: the seeds to play, A..B (default 1..10)")
       ->type_name("A..B");
-  std::optional<bool> dev, watch;
-  cli.add_flag("--dev,!--no-dev", dev,
-               "The developer panel (F1): win, fail, skip or jump in the story, set the game's numbers, clear the "
-               "save, test ads (default: on in a development build)");
-  cli.add_flag("--watch,!--no-watch", watch,
-               "Hot reload: check and swap in changed content while the game runs (default: on in a development "
-               "build's window)");
+  // Plain bools, and whether the flag was given at all: an unset flag takes
+  // the build's default. (The parser reads a std::optional<bool> flag as a
+  // counter and sets it to 0 up front, so it would never be unset.)
+  bool dev = false, watch = false;
+  CLI::Option* devFlag =
+      cli.add_flag("--dev,!--no-dev", dev,
+                   "The developer panel (F1): win, fail, skip or jump in the story, set the game's numbers, clear the "
+                   "save, test ads (default: on in a development build)");
+  CLI::Option* watchFlag =
+      cli.add_flag("--watch,!--no-watch", watch,
+                   "Hot reload: check and swap in changed content while the game runs (default: on in a development "
+                   "build's window)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -128,8 +133,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   } catch (const CLI::ParseError& e) {
     return BadUsage(e.what());
   }
-  out.dev = dev.value_or(IsDevelopmentBuild());
-  out.watch = watch.value_or(IsDevelopmentBuild() && !out.headless);
+  out.dev = devFlag->count() ? dev : IsDevelopmentBuild();
+  out.watch = watchFlag->count() ? watch : IsDevelopmentBuild() && !out.headless;
   if (!window.empty()) ParseWindowSize(window, out.windowWidth, out.windowHeight);
   if (const std::string conflict = Conflicts(out); !conflict.empty()) return BadUsage(conflict);
   return std::nullopt;
