@@ -13,13 +13,6 @@
 
 namespace eng {
 
-ENG_REFLECT(NavAgent, Component) {
-  f("radius", &NavAgent::radius)("height", &NavAgent::height)("maxSpeed", &NavAgent::maxSpeed)(
-      "acceleration", &NavAgent::acceleration)("angularSpeed", &NavAgent::angularSpeed)(
-      "stoppingDistance", &NavAgent::stoppingDistance)("updateRotation", &NavAgent::updateRotation)(
-      "avoidOthers", &NavAgent::avoidOthers);
-}
-
 namespace {
 
 NavSystem* System() {

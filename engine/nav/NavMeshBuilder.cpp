@@ -112,12 +112,6 @@ rcConfig MakeConfig(const NavBuildSettings& s, const float* bmin, const float* b
 
 } // namespace
 
-void NavBuildSettings::Reflect(Fields<NavBuildSettings>& f) {
-  f("cellSize", &NavBuildSettings::cellSize)("cellHeight", &NavBuildSettings::cellHeight)(
-      "agentRadius", &NavBuildSettings::agentRadius)("agentHeight", &NavBuildSettings::agentHeight)(
-      "agentMaxClimb", &NavBuildSettings::agentMaxClimb)("maxSlope", &NavBuildSettings::maxSlope);
-}
-
 NavMesh::NavMesh() = default;
 
 NavMesh::~NavMesh() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSystem.h"
 
 namespace eng {
@@ -14,6 +15,18 @@ namespace eng {
 ENG_REFLECT(NavMeshSurface, Component) { f("settings", &NavMeshSurface::settings); }
 ENG_REFLECT(NavGround, Component) { f("center", &NavGround::center)("size", &NavGround::size); }
 ENG_REFLECT(NavObstacle, Component) { f("center", &NavObstacle::center)("size", &NavObstacle::size); }
+ENG_REFLECT(NavAgent, Component) {
+  f("radius", &NavAgent::radius)("height", &NavAgent::height)("maxSpeed", &NavAgent::maxSpeed)(
+      "acceleration", &NavAgent::acceleration)("angularSpeed", &NavAgent::angularSpeed)(
+      "stoppingDistance", &NavAgent::stoppingDistance)("updateRotation", &NavAgent::updateRotation)(
+      "avoidOthers", &NavAgent::avoidOthers);
+}
+
+void NavBuildSettings::Reflect(Fields<NavBuildSettings>& f) {
+  f("cellSize", &NavBuildSettings::cellSize)("cellHeight", &NavBuildSettings::cellHeight)(
+      "agentRadius", &NavBuildSettings::agentRadius)("agentHeight", &NavBuildSettings::agentHeight)(
+      "agentMaxClimb", &NavBuildSettings::agentMaxClimb)("maxSlope", &NavBuildSettings::maxSlope);
+}
 
 namespace {
 

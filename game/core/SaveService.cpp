@@ -307,6 +307,8 @@ void SaveService::Write() {
   }
   primaryIsGood_ = true;
   eng::Log::Info("Writing save data to disk...");
+  if (eng::Engine* engine = eng::Engine::TryCurrent())
+    if (const auto* platform = engine->FindModule<eng::Platform>()) platform->DataWritten();
 }
 
 // ---- Triggers ----

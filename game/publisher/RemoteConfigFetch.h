@@ -1,5 +1,6 @@
 #pragma once
-// One HTTP(S) GET of the remote configuration on a worker thread (libcurl).
+// One HTTP(S) GET of the remote configuration on a worker thread (libcurl;
+// in a web page the browser's fetch).
 //
 // The main thread polls IsDone() once a frame and then takes the reply, so
 // settings are only ever touched on the main thread. Only http:// and
@@ -57,6 +58,8 @@ private:
     std::atomic<bool> cancel{false};
   };
   static void Run(Request request, std::shared_ptr<Shared> shared);
+  // The transfer itself, on the worker; `request` has passed the checks.
+  static Reply Transfer(const Request& request, const std::atomic<bool>& cancel);
 
   std::shared_ptr<Shared> shared_;
   std::thread worker_;

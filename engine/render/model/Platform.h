@@ -6,6 +6,7 @@
 // the windowed runner fills in the real screen and data folder and applies
 // every change (frame pacing, screen saver, render scale, MSAA, shadows).
 // An engine module: Engine::Current().Module<Platform>().
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,13 @@ public:
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int framesPerSecond); // clamped to [10, 240]
   bool keepAwake() const { return keepAwake_; }
+  // The player's files have just changed on disk (a save was written). A
+  // platform that keeps them elsewhere as well (a web page's IndexedDB) sets
+  // onDataWritten to copy them there.
+  void DataWritten() const {
+    if (onDataWritten) onDataWritten();
+  }
+  std::function<void()> onDataWritten;
   void SetKeepAwake(bool on) { keepAwake_ = on; }
   // Kept for settings code; touches reach the game as fingers either way, and
   // the windowed runner never turns them into mouse events.

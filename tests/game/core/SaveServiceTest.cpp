@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CoreTest.h"
+#include "engine/render/model/Platform.h"
 #include "game/core/DataService.h"
 #include "game/core/ExtensionHelpers.h"
 #include "game/core/GameService.h"
@@ -437,4 +438,22 @@ TEST_F(SaveServiceTest, HostileCountsAreClampedOnLoadAndSaturate) {
   EXPECT_EQ(game::ExtensionHelpers::AddSaturated(INT_MIN, -1), INT_MIN);
   EXPECT_EQ(game::ExtensionHelpers::ClampToInt(1e30), INT_MAX);
   EXPECT_EQ(game::ExtensionHelpers::ClampToInt(NAN), 0);
+}
+
+// A platform that keeps the player's files elsewhere too (a web page's
+// storage) hears of every save that reached the disk, and of no other.
+TEST_F(SaveServiceTest, OnlyWritesThatReachTheDiskAreAnnouncedToThePlatform) {
+  int announced = 0;
+  engine.Module<eng::Platform>().onDataWritten = [&announced] { ++announced; };
+  StartSave();
+  save->Set("Pelno.Progress", 1);
+  save->Write();
+  EXPECT_EQ(announced, 1);
+  SaveService::SetDataFolder((dataDir / "Save.dat").string()); // a file: nothing can be written below it
+  save->Write();
+  EXPECT_EQ(announced, 1);
+  SaveService::SetDataFolder(dataDir.string());
+  save->Write();
+  EXPECT_EQ(announced, 2);
+  engine.Module<eng::Platform>().onDataWritten = nullptr;
 }
