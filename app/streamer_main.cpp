@@ -27,6 +27,9 @@
 #include "game/publisher/ConsentPopup.h"
 #include "game/publisher/PelnoFramework.h"
 #include "game/publisher/PelnoFrameworkHandler.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #ifdef STREAMER_HAS_WINDOW
 #include "engine/platform/RunWindowed.h"
 #include "engine/render/gl/Renderer.h"
@@ -41,6 +44,10 @@ constexpr std::int64_t kHeadlessFrameLimit = 60 * 60 * 30; // 30 minutes of game
 #ifdef STREAMER_HAS_WINDOW
 // A window needs a display; without one the game runs headless.
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  // A web page has its canvas; under Node there is no page.
+  if (EM_ASM_INT({ return typeof document != 'undefined'; })) return true;
+#endif
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(var); v && *v) return true;
   return false;
@@ -93,16 +100,45 @@ void RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
 }
 
 #ifdef STREAMER_HAS_WINDOW
-int RunWindow(eng::Engine& engine, const app::AppOptions& options, const std::string& dataFolder,
-              app::ScriptPlayer* script) {
-  // Developer tools: the panel (F1) and hot reload, whose notices show on the panel's strip.
-  std::unique_ptr<app::DeveloperPanel> panel;
-  if (options.dev || options.watch) panel = std::make_unique<app::DeveloperPanel>(engine, options.dev);
-  std::unique_ptr<app::ContentWatcher> watcher;
-  if (options.watch) {
-    watcher = std::make_unique<app::ContentWatcher>(engine);
-    watcher->onNotice = [&panel](const std::string& notice) { panel->ShowNotice(notice); };
+// What the window adds to a run: the developer tools (the panel, F1, and hot
+// reload, whose notices show on the panel's strip) and a script's
+// screenshots, written once their frame has been drawn.
+class WindowTools {
+public:
+  WindowTools(eng::Engine& engine, const app::AppOptions& options, app::ScriptPlayer* script) : engine_(engine) {
+    if (options.dev || options.watch) panel_ = std::make_unique<app::DeveloperPanel>(engine, options.dev);
+    if (options.watch) {
+      watcher_ = std::make_unique<app::ContentWatcher>(engine);
+      watcher_->onNotice = [this](const std::string& notice) { panel_->ShowNotice(notice); };
+    }
+    if (!script) return;
+    script->onScreenshot = [this](const std::string& path) {
+      pendingShot_ = path;
+      return true;
+    };
+    shotHook_ = engine.AddHook(eng::Phase::EndOfFrame, [this] {
+      if (pendingShot_.empty()) return;
+      if (engine_.Module<eng::gl::Renderer>().SaveScreenshot(pendingShot_))
+        eng::Log::Summary("Screenshot written to " + pendingShot_);
+      else eng::Log::Error("The screenshot " + pendingShot_ + " could not be written");
+      pendingShot_.clear();
+    });
   }
+  ~WindowTools() {
+    if (shotHook_) engine_.RemoveHook(shotHook_);
+  }
+  WindowTools(const WindowTools&) = delete;
+  WindowTools& operator=(const WindowTools&) = delete;
+
+private:
+  eng::Engine& engine_;
+  std::unique_ptr<app::DeveloperPanel> panel_;
+  std::unique_ptr<app::ContentWatcher> watcher_;
+  std::string pendingShot_;
+  int shotHook_ = 0;
+};
+
+eng::WindowOptions WindowOptionsOf(const app::AppOptions& options, const std::string& dataFolder) {
   eng::WindowOptions window;
   window.dataFolder = dataFolder;
   window.screenshotPath = options.screenshot;
@@ -115,25 +151,7 @@ int RunWindow(eng::Engine& engine, const app::AppOptions& options, const std::st
   window.frames = options.frames;
   if (!options.screenshot.empty() && window.frames <= 0) window.frames = 1;
   window.frameStatsPath = options.frameStats;
-  // A script's screenshot is written once its frame has been drawn.
-  std::string pendingShot;
-  int shotHook = 0;
-  if (script) {
-    script->onScreenshot = [&pendingShot](const std::string& path) {
-      pendingShot = path;
-      return true;
-    };
-    shotHook = engine.AddHook(eng::Phase::EndOfFrame, [&engine, &pendingShot, script] {
-      if (pendingShot.empty()) return;
-      if (engine.Module<eng::gl::Renderer>().SaveScreenshot(pendingShot))
-        eng::Log::Summary("Screenshot written to " + pendingShot);
-      else eng::Log::Error("The screenshot " + pendingShot + " could not be written");
-      pendingShot.clear();
-    });
-  }
-  const int code = eng::RunWindowed(engine, window);
-  if (shotHook) engine.RemoveHook(shotHook);
-  return code;
+  return window;
 }
 #endif
 
@@ -144,53 +162,116 @@ bool SaveKept(const game::SaveStatus& status) {
   return false;
 }
 
-// One start of the game, until it quits; its exit code.
-int RunGame(const app::AppOptions& options, const std::string& dataFolder, app::InputScript steps) {
+eng::EngineConfig ConfigOf(const app::AppOptions& options) {
   eng::EngineConfig config;
   config.contentRoot = app::FindContentDir(options.contentDir);
   config.waitForLoads = options.headless || !options.screenshot.empty();
-  eng::Engine engine(config);
-  auto& saveStatus = engine.Module<game::SaveStatus>();
-  eng::Random::InitState(options.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
-  // The consent question is asked when someone can answer it on screen: a
-  // person at the window, the bot, or a script.
-  app::PreparePlayerData(dataFolder, options.analyticsConsent,
-                         !options.headless || options.autoplay || !steps.steps.empty());
-  // Headless frames run far ahead of the clock: the start-up wait for the
-  // remote configuration counts real seconds, so a fetch has its time.
-  game::PelnoFrameworkHandler::TimeStartUpByWallClock(options.headless);
+  return config;
+}
 
-  if (!engine.scenes().LoadBuildList()) {
-    eng::Log::Error(fmt::format("No playable content in '{}'", config.contentRoot));
-    return app::kExitFailed;
-  }
-  const std::string first = FirstScene(engine, options);
-  if (const auto& scenes = engine.scenes().buildList(); std::ranges::find(scenes, first) == scenes.end()) {
-    eng::Log::Error(
-        fmt::format("The scene '{}' is not one of the scenes of '{}/build.json'", first, config.contentRoot));
-    return app::kExitFailed;
-  }
-  bool firstSceneFailed = false;
-  auto load = engine.scenes().LoadSceneAsync(first);
-  load->OnCompleted([first, &firstSceneFailed, &engine](eng::LoadOperation& op) {
-    if (!op.failed()) return eng::Log::Info(fmt::format("Loaded scene '{}'", op.scene()->name()));
-    eng::Log::Error(fmt::format("The first scene '{}' could not be loaded", first));
-    firstSceneFailed = true;
-    engine.Quit();
-  });
+// One start of the game: the engine with its first scene loading and who
+// plays it, until it quits.
+class GameRun {
+public:
+  GameRun(const app::AppOptions& options, const std::string& dataFolder, app::InputScript steps)
+      : options_(options), config_(ConfigOf(options)), engine_(config_) {
+    engine_.Module<game::SaveStatus>();
+    eng::Random::InitState(options.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
+    // The consent question is asked when someone can answer it on screen: a
+    // person at the window, the bot, or a script.
+    app::PreparePlayerData(dataFolder, options.analyticsConsent,
+                           !options.headless || options.autoplay || !steps.steps.empty());
+    // Headless frames run far ahead of the clock: the start-up wait for the
+    // remote configuration counts real seconds, so a fetch has its time.
+    game::PelnoFrameworkHandler::TimeStartUpByWallClock(options.headless);
 
-  Players players(engine, options, std::move(steps));
+    if (!engine_.scenes().LoadBuildList()) {
+      eng::Log::Error(fmt::format("No playable content in '{}'", config_.contentRoot));
+      return;
+    }
+    const std::string first = FirstScene(engine_, options);
+    if (const auto& scenes = engine_.scenes().buildList(); std::ranges::find(scenes, first) == scenes.end()) {
+      eng::Log::Error(
+          fmt::format("The scene '{}' is not one of the scenes of '{}/build.json'", first, config_.contentRoot));
+      return;
+    }
+    load_ = engine_.scenes().LoadSceneAsync(first);
+    load_->OnCompleted([this, first](eng::LoadOperation& op) {
+      if (!op.failed()) return eng::Log::Info(fmt::format("Loaded scene '{}'", op.scene()->name()));
+      eng::Log::Error(fmt::format("The first scene '{}' could not be loaded", first));
+      firstSceneFailed_ = true;
+      engine_.Quit();
+    });
+    players_ = std::make_unique<Players>(engine_, options, std::move(steps));
+  }
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  bool started() const { return players_ != nullptr; }
+  eng::Engine& engine() { return engine_; }
+  app::ScriptPlayer* script() { return players_->script.get(); }
+
+  // The run's exit code once its frames are over (`code`: theirs).
+  int Finish(int code) {
+    const bool played = players_->Succeeded(options_);
+    const bool saved = SaveKept(engine_.Module<game::SaveStatus>());
+    if (code == 0 && (firstSceneFailed_ || !played || !saved)) code = app::kExitFailed;
+    return code;
+  }
+
+private:
+  const app::AppOptions options_;
+  eng::EngineConfig config_;
+  eng::Engine engine_;
+  std::shared_ptr<eng::LoadOperation> load_;
+  bool firstSceneFailed_ = false;
+  std::unique_ptr<Players> players_;
+};
+
+// One start of the game, until it quits; its exit code.
+int RunGame(const app::AppOptions& options, const std::string& dataFolder, app::InputScript steps) {
+  GameRun run(options, dataFolder, std::move(steps));
+  if (!run.started()) return app::kExitFailed;
   int code = 0;
 #ifdef STREAMER_HAS_WINDOW
-  if (!options.headless) code = RunWindow(engine, options, dataFolder, players.script.get());
-  else
+  if (!options.headless) {
+    WindowTools tools(run.engine(), options, run.script());
+    code = eng::RunWindowed(run.engine(), WindowOptionsOf(options, dataFolder));
+  } else
 #endif
-    RunHeadless(engine, options);
-  const bool played = players.Succeeded(options);
-  const bool saved = SaveKept(saveStatus);
-  if (code == 0 && (firstSceneFailed || !played || !saved)) code = app::kExitFailed;
-  return code;
+    RunHeadless(run.engine(), options);
+  return run.Finish(code);
 }
+
+#ifdef __EMSCRIPTEN__
+// In a web page the browser runs the frames after main has returned, so the
+// run lives on the heap until the game quits; the exit code then ends the page's program.
+struct PageGame {
+  PageGame(const app::AppOptions& options, app::InputScript steps)
+      : folder(options), run(options, folder.path(), std::move(steps)) {}
+  app::RunFolder folder;
+  GameRun run;
+  std::unique_ptr<WindowTools> tools;
+};
+
+int StartInPage(const app::AppOptions& options, app::InputScript steps) {
+  auto* page = new PageGame(options, std::move(steps));
+  if (!page->run.started()) {
+    delete page;
+    return app::kExitFailed;
+  }
+  page->tools = std::make_unique<WindowTools>(page->run.engine(), options, page->run.script());
+  eng::WindowOptions window = WindowOptionsOf(options, page->folder.path());
+  window.fitDisplay = false; // the page sizes the canvas
+  eng::RunInPage(page->run.engine(), window, [page](int code) {
+    page->tools.reset();
+    code = page->run.Finish(code);
+    delete page;
+    emscripten_force_exit(code);
+  });
+  return 0;
+}
+#endif
 
 } // namespace
 
@@ -232,15 +313,23 @@ int main(int argc, char** argv) {
     return app::RunCoverage(coverage, options.coverage);
   }
 
+#ifdef __EMSCRIPTEN__
+  if (!options.headless) return StartInPage(options, std::move(steps));
+#endif
   // One folder holds everything of the player's: the save, the publisher's
   // files. It outlives the engine, whose end may still write to it.
-  const app::RunFolder folder(options);
-  // Clearing the save (a developer option) ends the game; it then starts
-  // again from a fresh save. A script plays in the first start only.
   int exitCode = 0;
-  do {
-    exitCode = RunGame(options, folder.path(), std::move(steps));
-    steps = {};
-  } while (app::DeveloperOptions::FinishSession());
+  {
+    const app::RunFolder folder(options);
+    // Clearing the save (a developer option) ends the game; it then starts
+    // again from a fresh save. A script plays in the first start only.
+    do {
+      exitCode = RunGame(options, folder.path(), std::move(steps));
+      steps = {};
+    } while (app::DeveloperOptions::FinishSession());
+  }
+#ifdef __EMSCRIPTEN__
+  emscripten_force_exit(exitCode); // the idle worker threads would keep Node running
+#endif
   return exitCode;
 }

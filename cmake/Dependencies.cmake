@@ -1,3 +1,9 @@
+if(EMSCRIPTEN)
+  include(WebDependencies)
+  return()
+endif()
+set(STREAMER_RECAST ON)
+
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(fmt REQUIRED)

@@ -1,6 +1,12 @@
 #include "engine/platform/RunWindowed.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#endif
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -161,5 +167,92 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   renderer.Shutdown(); // GL objects go before their context
   return code;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// Everything the page's frames use: the stack of whoever started them is
+// gone once the browser calls the first one.
+struct PageRun {
+  PageRun(Engine& e, const WindowOptions& o, std::function<void(int)> f)
+      : engine(e), options(o), finished(std::move(f)) {}
+  Engine& engine;
+  WindowOptions options;
+  std::function<void(int)> finished;
+  Window window;
+  std::unique_ptr<Devices> devices;
+  std::unique_ptr<PlatformEvents> events;
+  std::unique_ptr<StatsOverlay> overlay;
+  FramePacer pacer;
+  bool keepAwake = false;
+  int frames = 0;
+};
+
+// The canvas's size on the page (the page keeps it at 9:16) becomes the window's.
+void FollowCanvas(PageRun& run) {
+  double cssW = 0, cssH = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
+    return;
+  const glm::ivec2 size = run.window.windowSize();
+  const int w = static_cast<int>(cssW), h = static_cast<int>(cssH);
+  if (size.x == w && size.y == h) return;
+  SDL_SetWindowSize(run.window.handle(), w, h);
+  run.events->UpdateScreenSize();
+}
+
+void EndPage(PageRun* run, int code) {
+  emscripten_cancel_main_loop();
+  run->events->onToggleFrameStats = nullptr;
+  run->overlay.reset();
+  run->engine.Module<gl::Renderer>().Shutdown();
+  run->engine.Module<Platform>().onDataWritten = nullptr;
+  run->devices.reset();
+  run->window.Close();
+  std::function<void(int)> finished = std::move(run->finished);
+  delete run;
+  finished(code);
+}
+
+void PageFrame(void* arg) {
+  auto* run = static_cast<PageRun*>(arg);
+  if (run->engine.quitRequested() || (run->options.frames > 0 && run->frames >= run->options.frames))
+    return EndPage(run, 0);
+  FollowCanvas(*run);
+  Platform& platform = run->engine.Module<Platform>();
+  run->overlay->Frame([run, &platform] {
+    run->events->Pump();
+    ApplyKeepAwake(platform, run->keepAwake);
+    run->engine.Frame(run->pacer.Tick());
+    run->window.Swap();
+  });
+  ++run->frames;
+}
+
+} // namespace
+
+void RunInPage(Engine& engine, const WindowOptions& options, std::function<void(int)> finished) {
+  auto* run = new PageRun(engine, options, std::move(finished));
+  auto& renderer = engine.Module<gl::Renderer>();
+  bool opened = run->window.Open(options);
+  if (opened) {
+    FillPlatform(engine.Module<Platform>(), options);
+    opened = renderer.Start(options.fonts);
+  }
+  if (!opened) {
+    std::function<void(int)> done = std::move(run->finished);
+    delete run;
+    return done(1);
+  }
+  run->devices = std::make_unique<Devices>(engine);
+  run->events = std::make_unique<PlatformEvents>(engine, run->window, &renderer);
+  run->overlay = std::make_unique<StatsOverlay>(renderer, options.showFrameStats);
+  run->events->onToggleFrameStats = [run] { run->overlay->Toggle(); };
+  run->keepAwake = !engine.Module<Platform>().keepAwake();
+  // The data folder is the page's IndexedDB: each save goes there at once (and on leaving the page).
+  engine.Module<Platform>().onDataWritten = [] { MAIN_THREAD_ASYNC_EM_ASM({ Module.flushData(); }); };
+  // 0: the browser's own rate (requestAnimationFrame); the page's stack is left at once.
+  emscripten_set_main_loop_arg(PageFrame, run, 0, 0);
+}
+#endif
 
 } // namespace eng

@@ -10,11 +10,21 @@
 // left corner. Returns the process exit code: 0, or 1 when the window,
 // renderer, stats file or screenshot fails (the reason is logged).
 #include "engine/platform/WindowOptions.h"
+#ifdef __EMSCRIPTEN__
+#include <functional>
+#endif
 
 namespace eng {
 
 class Engine;
 
 int RunWindowed(Engine& engine, const WindowOptions& options);
+
+#ifdef __EMSCRIPTEN__
+// In a web page the browser calls the frames: this starts them and returns
+// at once; `finished` gets the exit code once the engine quits. Whatever the
+// frames use (the engine first) must live on the heap until then.
+void RunInPage(Engine& engine, const WindowOptions& options, std::function<void(int)> finished);
+#endif
 
 } // namespace eng

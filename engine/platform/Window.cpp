@@ -116,6 +116,11 @@ void Window::Close() {
 // not drawn yet, and the queue grows by megabytes a frame.
 void Window::Swap() {
   if (!window_) return;
+#ifdef __EMSCRIPTEN__
+  // WebGL presents when the frame returns to the browser, and has no fence to wait on.
+  SDL_GL_SwapWindow(window_);
+  return;
+#endif
   if (frameFence_) {
     glClientWaitSync(static_cast<GLsync>(frameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
     glDeleteSync(static_cast<GLsync>(frameFence_));
