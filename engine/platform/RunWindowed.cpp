@@ -152,6 +152,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   FillPlatform(engine.Module<Platform>(), options);
   auto& renderer = engine.Module<gl::Renderer>();
   if (!renderer.Start(options.fonts)) return 1;
+  // Playing readies the programs behind the loading screen; a screenshot's
+  // frames follow the fixed step, where a pause costs nothing.
+  if (options.screenshotPath.empty()) renderer.BeginWarmUp();
   Devices devices(engine);
   PlatformEvents events(engine, window, &renderer);
   events.onGamepadsChanged = [&devices] { devices.FindGamepad(); };

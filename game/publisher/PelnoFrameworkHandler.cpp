@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/model/RenderWorld.h"
 #include "game/publisher/PelnoAdBackend.h"
 #include "game/publisher/PelnoFramework.h"
 #include "game/publisher/RemoteConfig.h"
@@ -229,6 +230,9 @@ eng::Routine PelnoFrameworkHandler::CRConsent() {
 }
 
 eng::Routine PelnoFrameworkHandler::CRLoadFirstScene() {
+  // The loading screen stays while the renderer readies its programs, so
+  // the first room draws without a pause.
+  co_await eng::WaitUntil([] { return !eng::Engine::Current().Module<eng::RenderWorld>().warmingUp; });
   auto& scenes = eng::Engine::Current().scenes();
   const std::string next = PelnoFramework::Settings().SceneToLoadOnReady;
   auto operation = scenes.LoadSceneAsync(next);

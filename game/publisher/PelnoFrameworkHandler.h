@@ -18,7 +18,8 @@
 //      latestAppVersion raises OnUpdateRequired and stops for good; then the
 //      tracking-permission step and ad start-up (progress 0.1 each) and the
 //      consent step.
-//   4. Load SceneToLoadOnReady additively, wait until it has loaded, 10 more
+//   4. Once the renderer has readied its programs (RenderWorld::warmingUp),
+//      load SceneToLoadOnReady additively, wait until it has loaded, 10 more
 //      frames, and until every open scene has loaded; unload the boot scene.
 #include <memory>
 #include <string>

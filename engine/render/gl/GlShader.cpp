@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlCheck.h"
+#include "engine/render/gl/ProgramBinaries.h"
 
 namespace eng::gl {
 namespace {
@@ -33,8 +34,7 @@ std::string ForCurrentContext(const char* source) {
   return text;
 }
 
-GLuint Compile(std::string_view name, GLenum kind, const char* source) {
-  const std::string text = ForCurrentContext(source);
+GLuint Compile(std::string_view name, GLenum kind, const std::string& text) {
   const char* sources[] = {text.c_str()};
   GLuint shader = glCreateShader(kind);
   GL(glShaderSource(shader, 1, sources, nullptr));
@@ -50,40 +50,73 @@ GLuint Compile(std::string_view name, GLenum kind, const char* source) {
   return shader;
 }
 
-} // namespace
-
-GlShader::GlShader(std::string_view name, const char* vertexSource, const char* fragmentSource) {
-  const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+GLuint CompileAndLink(std::string_view name, const std::string& vertex, const std::string& fragment, bool retrievable) {
+  const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex);
+  const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment);
+  GLuint program = 0;
   if (vs && fs) {
-    program_ = glCreateProgram();
-    GL(glAttachShader(program_, vs));
-    GL(glAttachShader(program_, fs));
-    GL(glLinkProgram(program_));
+    program = glCreateProgram();
+    GL(glAttachShader(program, vs));
+    GL(glAttachShader(program, fs));
+    if (retrievable) GL(glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE));
+    GL(glLinkProgram(program));
     GLint ok = 0;
-    GL(glGetProgramiv(program_, GL_LINK_STATUS, &ok));
+    GL(glGetProgramiv(program, GL_LINK_STATUS, &ok));
     if (!ok) {
-      Log::Error(fmt::format("Shader '{}' does not link: {}", name, InfoLog(program_, true)));
-      GL(glDeleteProgram(program_));
-      program_ = 0;
+      Log::Error(fmt::format("Shader '{}' does not link: {}", name, InfoLog(program, true)));
+      GL(glDeleteProgram(program));
+      program = 0;
     }
   }
   if (vs) GL(glDeleteShader(vs));
   if (fs) GL(glDeleteShader(fs));
+  return program;
+}
+
+} // namespace
+
+GlShader::GlShader(std::string_view name, std::string vertexSource, std::string fragmentSource,
+                   ProgramBinaries* binaries)
+    : name_(name), vertex_(std::move(vertexSource)), fragment_(std::move(fragmentSource)), binaries_(binaries) {}
+
+bool GlShader::Prepare() {
+  if (prepared_) return program_ != 0;
+  prepared_ = true;
+  const std::string vertex = ForCurrentContext(vertex_.c_str());
+  const std::string fragment = ForCurrentContext(fragment_.c_str());
+  if (binaries_) program_ = binaries_->Load(name_, vertex, fragment);
+  fromBinary_ = program_ != 0;
+  if (!program_) program_ = CompileAndLink(name_, vertex, fragment, binaries_ && binaries_->enabled());
+  if (program_ && !fromBinary_ && binaries_) binaries_->Store(name_, vertex, fragment, program_);
+  return program_ != 0;
 }
 
 GlShader::~GlShader() {
   if (program_) glDeleteProgram(program_);
 }
 
-GlShader::GlShader(GlShader&& other) noexcept : program_(other.program_), uniforms_(std::move(other.uniforms_)) {
+GlShader::GlShader(GlShader&& other) noexcept
+    : name_(std::move(other.name_)),
+      vertex_(std::move(other.vertex_)),
+      fragment_(std::move(other.fragment_)),
+      binaries_(other.binaries_),
+      program_(other.program_),
+      prepared_(other.prepared_),
+      fromBinary_(other.fromBinary_),
+      uniforms_(std::move(other.uniforms_)) {
   other.program_ = 0;
 }
 
 GlShader& GlShader::operator=(GlShader&& other) noexcept {
   if (this != &other) {
     if (program_) glDeleteProgram(program_);
+    name_ = std::move(other.name_);
+    vertex_ = std::move(other.vertex_);
+    fragment_ = std::move(other.fragment_);
+    binaries_ = other.binaries_;
     program_ = other.program_;
+    prepared_ = other.prepared_;
+    fromBinary_ = other.fromBinary_;
     uniforms_ = std::move(other.uniforms_);
     other.program_ = 0;
   }

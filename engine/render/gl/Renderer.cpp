@@ -11,9 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/CanvasCache.h"
 #include "engine/render/gl/GlCheck.h"
+#include "engine/render/gl/ProgramBinaries.h"
 #include "engine/render/gl/RenderTargets.h"
 #include "engine/render/gl/SceneBuffer.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/ShaderWarmUp.h"
 #include "engine/render/gl/StaticLayer.h"
 #include "engine/render/gl/TextureCache.h"
 #include "engine/render/gl/TtfTextMeasurer.h"
@@ -42,13 +44,18 @@ bool Renderer::Start(FontFiles fonts) {
   }
   gl::CheckErrors("glGetString(GL_VERSION)", __FILE__, __LINE__);
   const char* rasteriser = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  engine_.Module<Platform>().SetSoftwareRenderer(Platform::IsSoftwareRendererName(rasteriser ? rasteriser : ""));
+  const bool software = Platform::IsSoftwareRendererName(rasteriser ? rasteriser : "");
+  engine_.Module<Platform>().SetSoftwareRenderer(software);
+  const std::string& data = engine_.Module<Platform>().dataFolder();
+  binaries_ = std::make_unique<ProgramBinaries>(data.empty() ? std::string() : data + "shaders/");
   textures_ = std::make_unique<TextureCache>(engine_.assets());
   text_ = std::make_unique<TextRenderer>(fonts);
   targets_ = std::make_unique<RenderTargets>();
-  scene_ = std::make_unique<SceneRenderer>(*textures_);
+  scene_ = std::make_unique<SceneRenderer>(*textures_, binaries_.get());
   ui_ = std::make_unique<UiRenderer>(
-      *textures_, *text_, [this](std::string_view name) { return targets_->Find(name); }, engine_.assets());
+      *textures_, *text_, [this](std::string_view name) { return targets_->Find(name); }, engine_.assets(),
+      binaries_.get());
+  ui_->SetOneTexturePerBatch(software);
   buffer_ = std::make_unique<SceneBuffer>();
   staticLayer_ = std::make_unique<StaticLayer>();
   canvasCache_ = std::make_unique<CanvasCache>();
@@ -70,6 +77,9 @@ void Renderer::Shutdown() {
   if (started_)
     if (UiSystem* ui = UiSystem::Find()) ui->SetSpriteSizeSource(nullptr);
   // Owners of GL objects first, then the caches they draw from.
+  if (warmUp_)
+    if (RenderWorld* world = CurrentRenderWorld()) world->warmingUp = false;
+  warmUp_.reset();
   canvasCache_.reset();
   staticLayer_.reset();
   buffer_.reset();
@@ -78,7 +88,14 @@ void Renderer::Shutdown() {
   targets_.reset();
   text_.reset();
   textures_.reset();
+  binaries_.reset();
   started_ = false;
+}
+
+void Renderer::BeginWarmUp() {
+  if (!started_ || warmUp_) return;
+  warmUp_ = std::make_unique<ShaderWarmUp>(*scene_, *ui_, *textures_, *targets_);
+  engine_.Module<RenderWorld>().warmingUp = true;
 }
 
 void Renderer::SetDrawableSize(glm::ivec2 pixels) {
@@ -145,6 +162,12 @@ void Renderer::DrawScreenCanvases(GLuint target) {
 
 void Renderer::Render() {
   if (!started_) return;
+  // A few milliseconds of readying programs, behind the loading screen.
+  constexpr double kWarmUpSeconds = 0.006;
+  if (warmUp_ && warmUp_->Run(kWarmUpSeconds, size_)) {
+    warmUp_.reset();
+    engine_.Module<RenderWorld>().warmingUp = false;
+  }
   ++frame_;
   stats_ = {};
   scene_->ResetStats();

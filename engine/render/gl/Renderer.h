@@ -41,6 +41,8 @@ class RenderTargets;
 class SceneBuffer;
 class StaticLayer;
 class CanvasCache;
+class ProgramBinaries;
+class ShaderWarmUp;
 
 struct RenderStats {
   int cameras = 0;
@@ -61,7 +63,15 @@ public:
   Renderer& operator=(const Renderer&) = delete;
 
   // Needs a current GL context; false (with an error logged) when unusable.
+  // With a data folder on the platform, linked programs are kept in its
+  // "shaders/" folder and reused by the next start (ProgramBinaries.h).
   bool Start(FontFiles fonts = {});
+  // Readies every program over the next frames, a few milliseconds each,
+  // before the frame's own drawing (ShaderWarmUp.h); the render world says
+  // warmingUp until it is done.
+  void BeginWarmUp();
+  bool warmingUp() const { return warmUp_ != nullptr; }
+  ProgramBinaries* programBinaries() { return binaries_.get(); }
   void Shutdown();
   bool started() const { return started_; }
 
@@ -91,6 +101,7 @@ private:
   int hook_ = 0;
   bool started_ = false;
   glm::ivec2 size_{540, 960};
+  std::unique_ptr<ProgramBinaries> binaries_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextRenderer> text_;
   std::unique_ptr<RenderTargets> targets_;
@@ -99,6 +110,7 @@ private:
   std::unique_ptr<SceneBuffer> buffer_;
   std::unique_ptr<StaticLayer> staticLayer_;
   std::unique_ptr<CanvasCache> canvasCache_;
+  std::unique_ptr<ShaderWarmUp> warmUp_;
   std::vector<std::pair<int, CanvasSource>> sources_;
   int nextSource_ = 1;
   std::vector<UiCanvasDraw> uiDraws_; // this frame's canvases of the UI module

@@ -175,13 +175,13 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 } // namespace
 
-SceneRenderer::SceneRenderer(TextureCache& textures)
+SceneRenderer::SceneRenderer(TextureCache& textures, ProgramBinaries* binaries)
     : textures_(textures),
-      lit_{GlShader("lit", kLitVertex, LitFragment(false).c_str()),
-           GlShader("lit-textured", kLitVertex, LitFragment(true).c_str())},
-      sky_("sky", kSkyVertex, kSkyFragment),
-      shadow_("shadow", kShadowVertex, kShadowFragment),
-      particle_("particle", kParticleVertex, kParticleFragment),
+      lit_{GlShader("lit", kLitVertex, LitFragment(false), binaries),
+           GlShader("lit-textured", kLitVertex, LitFragment(true), binaries)},
+      sky_("sky", kSkyVertex, kSkyFragment, binaries),
+      shadow_("shadow", kShadowVertex, kShadowFragment, binaries),
+      particle_("particle", kParticleVertex, kParticleFragment, binaries),
       white_(GlTexture::FromRgba(kWhitePixel, 1, 1, true)) {
   for (int i = 0; i < kPrimitiveShapeCount; ++i)
     for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
@@ -326,7 +326,7 @@ std::vector<std::uint32_t> SceneRenderer::StillKey(const Camera& camera, const R
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
-  if (!sky_.valid()) return;
+  if (!sky_.Ready()) return;
   static const Material kDefaultSky;
   const RenderSettings* settings = world.activeSettings();
   const Material* sky = settings && settings->skybox ? settings->skybox.get() : &kDefaultSky;
@@ -353,7 +353,7 @@ void SceneRenderer::BeginLit(const Camera& camera, const RenderWorld& world, con
   const RenderSettings defaults;
   const RenderSettings& s = settings ? *settings : defaults;
   for (GlShader& lit : lit_) {
-    if (!lit.valid()) continue;
+    if (!lit.Ready()) continue;
     lit.Use();
     SetMatrix(lit, "uViewProjection", viewProjection);
     SetVec3(lit, "uLightDirection", light ? light->direction() : glm::vec3(0, -1, 0));
@@ -378,7 +378,7 @@ void SceneRenderer::DrawLit(PrimitiveShape shape, const glm::mat4& model, const 
   const Material& m = material ? *material : kDefault;
   const GlTexture* texture = m.mainTexture.empty() ? nullptr : textures_.Get(m.mainTexture, true);
   GlShader& lit = lit_[texture ? 1 : 0];
-  if (!lit.valid()) return;
+  if (!lit.Ready()) return;
   if (&lit != currentLit_) lit.Use(), currentLit_ = &lit;
   SetMatrix(lit, "uModel", model);
   const glm::mat3 basis(model);
@@ -420,7 +420,7 @@ void SceneRenderer::DrawPlain(PrimitiveShape shape, const glm::mat4& model, cons
 void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection,
                                 Pass pass) {
   const Light* light = world.mainLight();
-  if (!light || !shadow_.valid()) return;
+  if (!light || !shadow_.Ready()) return;
   const glm::vec3 l = light->direction();
   if (l.y > -0.1f) return; // light from the side or below throws no floor shadow
   const RenderSettings* settings = world.activeSettings();
@@ -463,7 +463,7 @@ void SceneRenderer::DrawShadows(const Camera& camera, const RenderWorld& world, 
 }
 
 void SceneRenderer::DrawParticles(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
-  if (!particle_.valid()) return;
+  if (!particle_.Ready()) return;
   const glm::vec3 right = camera.transform().right(), up = camera.transform().up();
   bool begun = false;
   for (const ParticleSystem* ps : world.particles) {

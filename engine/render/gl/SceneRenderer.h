@@ -35,6 +35,7 @@ class RenderWorld;
 namespace eng::gl {
 
 class TextureCache;
+class ProgramBinaries;
 
 struct SceneStats {
   int drawCalls = 0;
@@ -43,7 +44,10 @@ struct SceneStats {
 
 class SceneRenderer {
 public:
-  explicit SceneRenderer(TextureCache& textures);
+  explicit SceneRenderer(TextureCache& textures, ProgramBinaries* binaries = nullptr);
+
+  // Every program it draws with, for the renderer to prepare ahead of play.
+  std::vector<GlShader*> programs() { return {&lit_[0], &lit_[1], &sky_, &shadow_, &particle_}; }
 
   enum class Pass { Whole, Still, Moving };
 

@@ -7,10 +7,21 @@
 
 namespace eng::gl {
 
-const GlTexture* TextureCache::Get(std::string_view path, bool repeat) {
-  if (path.empty()) return nullptr;
+std::string TextureCache::Key(std::string_view path, bool repeat) {
   std::string key(path);
   key += repeat ? "|r" : "|c";
+  return key;
+}
+
+void TextureCache::Adopt(std::string_view name, bool repeat, GlTexture texture) {
+  textures_[Key(name, repeat)] = std::make_unique<GlTexture>(std::move(texture));
+}
+
+void TextureCache::Forget(std::string_view name, bool repeat) { textures_.erase(Key(name, repeat)); }
+
+const GlTexture* TextureCache::Get(std::string_view path, bool repeat) {
+  if (path.empty()) return nullptr;
+  std::string key = Key(path, repeat);
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second.get();
 

@@ -21,9 +21,14 @@ public:
 
   // `repeat` is part of the key: materials wrap, UI pictures clamp.
   const GlTexture* Get(std::string_view path, bool repeat = false);
+  // Keeps a picture made in code under a name no content path can have
+  // (one with a ':'), for Get(name, repeat) to hand out.
+  void Adopt(std::string_view name, bool repeat, GlTexture texture);
+  void Forget(std::string_view name, bool repeat);
   std::size_t size() const { return textures_.size(); }
 
 private:
+  static std::string Key(std::string_view path, bool repeat);
   Assets& assets_;
   std::unordered_map<std::string, std::unique_ptr<GlTexture>> textures_; // null: failed
 };

@@ -81,13 +81,14 @@ glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
 
 } // namespace
 
-UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures, Assets& assets)
+UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures, Assets& assets,
+                       ProgramBinaries* binaries)
     : textures_(textures),
       assets_(assets),
       text_(text),
       renderTextures_(std::move(renderTextures)),
-      shader_("ui", kVertex, kFragment),
-      single_("ui-single", kVertex, kSingleFragment),
+      shader_("ui", kVertex, kFragment, binaries),
+      single_("ui-single", kVertex, kSingleFragment, binaries),
       white_(GlTexture::FromRgba(kWhite, 1, 1)) {
   GL(glGenVertexArrays(1, &vao_));
   GL(glGenBuffers(1, &vbo_));
@@ -386,7 +387,7 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
     if (b.sampling == Sampling::Any) b.sampling = sampling;
     for (int i = 0; i < b.textureCount && unit < 0; ++i)
       if (b.textures[static_cast<std::size_t>(i)] == texture) unit = i;
-    if (unit < 0 && b.textureCount < kUnits) {
+    if (unit < 0 && b.textureCount < unitsPerBatch_) {
       unit = b.textureCount++;
       b.textures[static_cast<std::size_t>(unit)] = texture;
     }
@@ -413,7 +414,7 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
 }
 
 void UiRenderer::Flush(const glm::mat4& projection, bool premultiplied) {
-  if (batches_.empty() || !shader_.valid() || !single_.valid()) return;
+  if (batches_.empty() || !shader_.Ready() || !single_.Ready()) return;
   const std::size_t quads = vertices_.size() / 4;
   GL(glBindVertexArray(vao_));
   GL(glBindBuffer(GL_ARRAY_BUFFER, vbo_));

@@ -38,6 +38,7 @@ class Assets;
 namespace eng::gl {
 
 class TextureCache;
+class ProgramBinaries;
 class TextRenderer;
 struct TextQuad;
 
@@ -46,10 +47,19 @@ public:
   // Finds the colour texture of a render texture by name (null when none).
   using RenderTextureLookup = std::function<const GlTexture*(std::string_view name)>;
 
-  UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures, Assets& assets);
+  UiRenderer(TextureCache& textures, TextRenderer& text, RenderTextureLookup renderTextures, Assets& assets,
+             ProgramBinaries* binaries = nullptr);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // One texture a batch (a software rasteriser runs the several-texture
+  // program's unit switch for every pixel, at the cost of all its texture
+  // reads, so more and plainer draw calls cost it less); off by default.
+  void SetOneTexturePerBatch(bool on) { unitsPerBatch_ = on ? 1 : kUnits; }
+
+  // Every program it draws with, for the renderer to prepare ahead of play.
+  std::vector<GlShader*> programs() { return {&single_, &shader_}; }
 
   // Screen-space canvas over a viewport of `viewport` pixels.
   void Draw(const UiCanvasDraw& canvas, glm::ivec2 viewport);
@@ -132,6 +142,7 @@ private:
   glm::vec2 coverMin_{0}, coverMax_{0};
   glm::ivec4 bounds_{0, 0, 0, 0};
   int drawCalls_ = 0;
+  int unitsPerBatch_ = kUnits;
 };
 
 } // namespace eng::gl

@@ -24,12 +24,15 @@ int UsableProcessors() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// Multisampling doubles a software-rendered frame whatever the core count
+// (and more cores then only burn more processor time), while a GPU does it
+// almost for free: what draws decides, never the number of cores.
+int SamplesFor(bool softwareRenderer, std::string_view level) { return !softwareRenderer && level == "High" ? 4 : 0; }
+
 std::vector<QualityLevel> DefaultLevels(bool softwareRenderer) {
-  // Multisampling doubles a software-rendered frame whatever the core count
-  // (and more cores then only burn more processor time), while a GPU does it
-  // almost for free: what draws decides, never the number of cores.
-  const int highSamples = softwareRenderer ? 0 : 4;
-  return {{"Low", 0.5f, 0, false}, {"Medium", 0.75f, 0, true}, {"High", 1.0f, highSamples, true}};
+  std::vector<QualityLevel> levels{{"Low", 0.5f, 0, false}, {"Medium", 0.75f, 0, true}, {"High", 1.0f, 0, true}};
+  for (QualityLevel& l : levels) l.msaaSamples = SamplesFor(softwareRenderer, l.name);
+  return levels;
 }
 
 } // namespace
@@ -48,6 +51,10 @@ bool Platform::IsSoftwareRendererName(std::string_view glRenderer) {
   for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"})
     if (lower.find(name) != std::string::npos) return true;
   return false;
+}
+
+int Platform::DefaultSamples(std::string_view glRenderer, std::string_view level) {
+  return SamplesFor(IsSoftwareRendererName(glRenderer), level);
 }
 
 void Platform::SetSoftwareRenderer(bool software) {

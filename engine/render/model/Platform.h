@@ -84,6 +84,10 @@ public:
   // Whether a GL_RENDERER string names a rasteriser that runs on the
   // processor (Mesa's llvmpipe, softpipe and swrast, SwiftShader).
   static bool IsSoftwareRendererName(std::string_view glRenderer);
+  // The multisampling a default level named `level` gets on the GL whose
+  // GL_RENDERER is `glRenderer`: 4 at "High" on a GPU, none on a software
+  // rasteriser or at a lower level. Nothing else (no core count) enters.
+  static int DefaultSamples(std::string_view glRenderer, std::string_view level);
   // Replaces the levels; an empty list restores the defaults.
   void SetQualityLevels(std::vector<QualityLevel> levels);
 

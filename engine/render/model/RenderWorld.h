@@ -30,6 +30,9 @@ public:
   // A renderer draws this world: figures are posed every frame and their
   // bones follow. Headless runs leave it false and skip that work.
   bool drawn = false;
+  // The renderer is still readying its programs (ShaderWarmUp.h): the boot
+  // scene keeps its loading screen up and the game's first scene waits.
+  bool warmingUp = false;
 
   template <class T> static void Join(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);

@@ -353,6 +353,30 @@ TEST(PlatformTest, SoftwareRasterisersAreKnownByName) {
     EXPECT_EQ(eng::Platform::IsSoftwareRendererName(c.renderer), c.software) << c.renderer;
 }
 
+TEST(PlatformTest, MultisamplingIsChosenByTheRendererAndTheLevelAlone) {
+  struct Case {
+    const char* renderer;
+    const char* level;
+    int samples;
+  };
+  for (const Case& c :
+       {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", "High", 0}, Case{"softpipe", "High", 0},
+        Case{"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device))", "High", 0}, Case{"Mesa Offscreen swrast", "High", 0},
+        Case{"Mali-G78", "High", 4}, Case{"AMD Radeon RX 6600 (radeonsi, navi23)", "High", 4},
+        Case{"Mali-G78", "Medium", 0}, Case{"Mali-G78", "Low", 0}, Case{"llvmpipe (LLVM 15.0.6, 256 bits)", "Low", 0}})
+    EXPECT_EQ(eng::Platform::DefaultSamples(c.renderer, c.level), c.samples) << c.renderer << " at " << c.level;
+  // The levels a platform offers agree, at any core count.
+  eng::Engine engine(testing_support::TestConfig());
+  auto& platform = engine.Module<eng::Platform>();
+  for (const char* renderer : {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mali-G78"})
+    for (int cores : {1, 2, 15, 64}) {
+      platform.SetProcessorCount(cores);
+      platform.SetSoftwareRenderer(eng::Platform::IsSoftwareRendererName(renderer));
+      for (const eng::QualityLevel& level : platform.qualityLevels())
+        EXPECT_EQ(level.msaaSamples, eng::Platform::DefaultSamples(renderer, level.name)) << renderer << cores;
+    }
+}
+
 TEST(PlatformTest, FrameRateAndFolderAreKeptSane) {
   eng::Engine engine(testing_support::TestConfig());
   auto& platform = engine.Module<eng::Platform>();

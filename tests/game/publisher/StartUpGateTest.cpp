@@ -5,6 +5,7 @@
 
 #include "PublisherTest.h"
 #include "engine/core/Time.h"
+#include "engine/render/model/RenderWorld.h"
 #include "game/core/SaveService.h"
 #include "game/publisher/PelnoFrameworkHandler.h"
 #include "support/TestFolder.h"
@@ -76,6 +77,20 @@ TEST_F(StartUpGateTest, ASecondHandlerDestroysItselfAndTheFirstCarriesOn) {
   EXPECT_FALSE(secondRef);
   EXPECT_EQ(PelnoFrameworkHandler::Instance(), first);
   EXPECT_TRUE(RunUntil([&] { return first->ready(); }));
+}
+
+TEST_F(StartUpGateTest, TheFirstSceneWaitsWhileTheRendererReadiesItsPrograms) {
+  PelnoFramework::AnswerConsent(true);
+  auto& world = engine.Module<eng::RenderWorld>();
+  world.warmingUp = true;
+  PelnoFrameworkHandler* handler = Boot();
+  RunFrames(30);
+  EXPECT_TRUE(handler->consentDone());
+  EXPECT_FALSE(engine.scenes().GetScene("FirstScene")) << "not loaded behind the loading screen yet";
+  EXPECT_TRUE(engine.scenes().IsOpen("PelnoMainScene"));
+  world.warmingUp = false;
+  EXPECT_TRUE(RunUntil([&] { return handler->ready(); }));
+  EXPECT_TRUE(engine.scenes().IsOpen("FirstScene"));
 }
 
 TEST_F(StartUpGateTest, AnOlderBuildShowsTheUpdatePromptAndNeverStarts) {
