@@ -6,9 +6,10 @@ other texts), puts it first in the setup, and runs the checker and a short
 headless game on the copy. Either may refuse the story; neither may crash
 (die of a signal) or hang (outlive --timeout).
 
-    tools/mutate_stories.py [--rounds 20] [--seed 1] [--build build]
+    tools/mutate_stories.py [--rounds 20] [--seed 1] [--build build] [--seconds S]
 
-CI runs a few rounds; run thousands outside. A failing round's content
+CI runs a few rounds within a time budget (--seconds: no round starts once
+it is spent); run thousands outside. A failing round's content
 folder is kept and named.
 """
 import argparse
@@ -20,6 +21,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 ODD_VALUES = [99999999999999999999, -2147483648, 1e30, 0.001, "", [], {}, None, True, "x" * 5000]
 
@@ -106,13 +108,18 @@ def main():
     parser.add_argument("--build", default="build", help="the build folder with bin/streamer and bin/streamer-lint")
     parser.add_argument("--content", default="content")
     parser.add_argument("--timeout", type=float, default=120, help="seconds a run may take")
+    parser.add_argument("--seconds", type=float, help="no round starts after this many seconds")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     setup_path = os.path.join(args.content, "story_setups", "default.json")
     with open(setup_path) as f:
         stories = json.load(f)["stories"]
-    failures = 0
+    failures = played = 0
+    start = time.monotonic()
     for round_number in range(args.rounds):
+        if args.seconds is not None and time.monotonic() - start >= args.seconds:
+            break
+        played += 1
         work = tempfile.mkdtemp(prefix="streamer_mutation_")
         content = os.path.join(work, "content")
         shutil.copytree(args.content, content)
@@ -140,7 +147,7 @@ def main():
             print(f"round {round_number}: {story}: {'; '.join(problems)} (kept in {work})", flush=True)
         else:
             shutil.rmtree(work)
-    print(f"{args.rounds} rounds, {failures} failed")
+    print(f"{played} rounds in {time.monotonic() - start:.0f} s, {failures} failed")
     return 1 if failures else 0
 
 
