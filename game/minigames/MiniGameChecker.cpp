@@ -1,16 +1,17 @@
 #include "game/minigames/MiniGameChecker.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Reflection.h"
 #include "game/story/JsonPositions.h"
 
@@ -20,20 +21,33 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Files are read as the game reads them (inside the content folder, within
+// the size and depth the loader takes); what it refuses the other checks
+// report, so here it is only skipped.
+std::optional<std::string> ReadFile(const eng::Assets& content, const std::string& path) {
+  return content.ReadText(path);
 }
 
-std::optional<Json> ReadJson(const fs::path& path) {
-  auto text = ReadFile(path);
-  if (!text) return std::nullopt;
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) return std::nullopt;
-  return doc;
+std::optional<Json> ReadJson(const eng::Assets& content, const std::string& path) {
+  auto text = ReadFile(content, path);
+  std::string error;
+  return text ? eng::Assets::ParseJson(*text, error) : std::nullopt;
+}
+
+// A member read without trusting its type (the JSON library throws on a
+// wrong one): a text that is not one reads as empty, a number that is not a
+// whole int as 0.
+std::string TextOf(const Json& object, const char* key) {
+  const auto it = object.is_object() ? object.find(key) : object.end();
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int IntOf(const Json& object, const char* key) {
+  const auto it = object.is_object() ? object.find(key) : object.end();
+  if (it == object.end() || !it->is_number_integer()) return 0;
+  if (it->is_number_unsigned()) return it->get<std::uint64_t>() <= INT_MAX ? it->get<int>() : 0;
+  const auto wide = it->get<std::int64_t>();
+  return wide >= INT_MIN && wide <= INT_MAX ? static_cast<int>(wide) : 0;
 }
 
 // The first component of `node` whose registered type is (or derives from) `base`.
@@ -67,9 +81,10 @@ void Walk(const Json& node, const std::string& pointer,
 std::optional<int> LeadingNumber(const std::string& name) {
   const auto dash = name.find('-');
   if (dash == std::string::npos || dash == 0) return std::nullopt;
-  for (std::size_t i = 0; i < dash; ++i)
-    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
-  return std::stoi(name.substr(0, dash));
+  int number = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, number);
+  if (error != std::errc() || end != name.data() + dash || name[0] == '-' || name[0] == '+') return std::nullopt;
+  return number;
 }
 
 } // namespace
@@ -86,7 +101,8 @@ std::vector<StoryIssue> MiniGameChecker::CheckAll() const {
   std::sort(files.begin(), files.end());
 
   std::vector<std::string> buildScenes;
-  if (auto build = ReadJson(fs::path(contentDir_) / "build.json"); build && build->contains("scenes"))
+  const eng::Assets content(contentDir_);
+  if (auto build = ReadJson(content, "build.json"); build && build->contains("scenes"))
     for (const Json& s : (*build)["scenes"])
       if (s.is_string()) buildScenes.push_back(s.get<std::string>());
 
@@ -95,11 +111,11 @@ std::vector<StoryIssue> MiniGameChecker::CheckAll() const {
   std::set<std::string> listed;
   std::vector<std::pair<std::string, Json>> stories;
   for (const std::string& file : files) {
-    auto doc = ReadJson(fs::path(contentDir_) / file);
+    auto doc = ReadJson(content, file);
     if (!doc || !doc->is_object() || !doc->contains("type") || !(*doc)["type"].is_string()) continue;
     const std::string type = (*doc)["type"].get<std::string>();
     if (type == "MiniGameLevel") {
-      Level level{file, doc->value("id", std::string()), doc->value("miniGameScene", std::string()), {}};
+      Level level{file, TextOf(*doc, "id"), TextOf(*doc, "miniGameScene"), {}};
       if (doc->contains("miniGameOrder") && (*doc)["miniGameOrder"].is_array())
         for (const Json& id : (*doc)["miniGameOrder"])
           if (id.is_number_integer()) level.order.push_back(id.get<int>());
@@ -107,8 +123,8 @@ std::vector<StoryIssue> MiniGameChecker::CheckAll() const {
     } else if (type == "LevelSet" && doc->contains("levels") && (*doc)["levels"].is_array()) {
       for (const Json& path : (*doc)["levels"]) {
         if (!path.is_string()) continue;
-        if (auto level = ReadJson(fs::path(contentDir_) / path.get<std::string>()); level && level->is_object())
-          listed.insert(level->value("id", std::string()));
+        if (auto level = ReadJson(content, path.get<std::string>()); level && level->is_object())
+          listed.insert(TextOf(*level, "id"));
       }
     } else if (type == "StoryData") {
       stories.emplace_back(file, std::move(*doc));
@@ -116,24 +132,25 @@ std::vector<StoryIssue> MiniGameChecker::CheckAll() const {
   }
 
   std::vector<StoryIssue> issues;
-  for (const Level& level : levels) CheckLevel(level, buildScenes, issues);
+  for (const Level& level : levels) CheckLevel(content, level, buildScenes, issues);
   for (const auto& [file, story] : stories) {
     if (!story.contains("events") || !story["events"].is_object()) continue;
     const std::string path = contentDir_ + "/" + file;
-    const JsonPositions positions(ReadFile(fs::path(path)).value_or(""));
+    std::optional<JsonPositions> positions; // read once the story has something to report
     for (const auto& [eventId, event] : story["events"].items()) {
       if (!event.is_object() || !event.contains("resultFunctions") || !event["resultFunctions"].is_array()) continue;
       const Json& calls = event["resultFunctions"];
       for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (!calls[i].is_object() || calls[i].value("functionToCall", std::string()) != "LoadMiniGameByID") continue;
+        if (!calls[i].is_object() || TextOf(calls[i], "functionToCall") != "LoadMiniGameByID") continue;
         std::string id;
         if (calls[i].contains("parameters") && calls[i]["parameters"].is_array())
           for (const Json& p : calls[i]["parameters"])
-            if (p.is_object() && p.value("parameterName", std::string()) == "id") id = p.value("value", std::string());
+            if (p.is_object() && TextOf(p, "parameterName") == "id") id = TextOf(p, "value");
         if (listed.count(id)) continue;
-        StoryIssue issue{path, story.value("storyID", std::string()), eventId,
+        StoryIssue issue{path, TextOf(story, "storyID"), eventId,
                          fmt::format("LoadMiniGameByID names level '{}', which no mini-game set lists", id)};
-        issue.at = positions.Of(JsonPositions::Pointer({"events", eventId, "resultFunctions", std::to_string(i)}));
+        if (!positions) positions.emplace(ReadFile(content, file).value_or(""));
+        issue.at = positions->Of(JsonPositions::Pointer({"events", eventId, "resultFunctions", std::to_string(i)}));
         issues.push_back(std::move(issue));
       }
     }
@@ -141,8 +158,8 @@ std::vector<StoryIssue> MiniGameChecker::CheckAll() const {
   return issues;
 }
 
-void MiniGameChecker::CheckLevel(const Level& level, const std::vector<std::string>& buildScenes,
-                                 std::vector<StoryIssue>& issues) const {
+void MiniGameChecker::CheckLevel(const eng::Assets& content, const Level& level,
+                                 const std::vector<std::string>& buildScenes, std::vector<StoryIssue>& issues) const {
   const std::string levelFile = contentDir_ + "/" + level.file;
   auto fail = [&](std::string file, std::string message, TextPosition at = {}) {
     StoryIssue issue{std::move(file), "", "", "mini-game level '" + level.id + "': " + std::move(message)};
@@ -152,10 +169,10 @@ void MiniGameChecker::CheckLevel(const Level& level, const std::vector<std::stri
   if (std::find(buildScenes.begin(), buildScenes.end(), level.scene) == buildScenes.end())
     fail(levelFile, fmt::format("its scene '{}' is not in the build list", level.scene));
   const std::string sceneFile = contentDir_ + "/" + level.scene;
-  auto text = ReadFile(fs::path(sceneFile));
-  const Json scene = text ? Json::parse(*text, nullptr, false) : Json();
-  if (!text || scene.is_discarded() || !scene.is_array())
-    return fail(levelFile, fmt::format("its scene '{}' cannot be read", level.scene));
+  const auto text = ReadFile(content, level.scene);
+  std::string error;
+  const Json scene = text ? eng::Assets::ParseJson(*text, error).value_or(Json()) : Json();
+  if (!scene.is_array()) return fail(levelFile, fmt::format("its scene '{}' cannot be read", level.scene));
   const JsonPositions positions(*text);
 
   std::set<int> ids;
@@ -167,14 +184,14 @@ void MiniGameChecker::CheckLevel(const Level& level, const std::vector<std::stri
       if (!node.contains("children") || !node["children"].is_array()) return;
       for (std::size_t i = 0; i < node["children"].size(); ++i) {
         const Json& child = node["children"][i];
-        const std::string name = child.is_object() ? child.value("name", std::string()) : std::string();
+        const std::string name = child.is_object() ? TextOf(child, "name") : std::string();
         const TextPosition at = positions.Of(pointer + "/children/" + std::to_string(i));
         const Json* miniGame = ComponentOf(child, "BaseMiniGameHandler");
         if (!miniGame) {
           fail(sceneFile, fmt::format("'{}' under the level handler has no mini-game handler", name), at);
           continue;
         }
-        const int id = miniGame->value("miniGameId", 0);
+        const int id = IntOf(*miniGame, "miniGameId");
         ids.insert(id);
         const auto number = LeadingNumber(name);
         if (!number)
@@ -188,7 +205,7 @@ void MiniGameChecker::CheckLevel(const Level& level, const std::vector<std::stri
   for (int id : level.order)
     if (!ids.count(id))
       fail(levelFile, fmt::format("its order lists mini-game {}, which its scene does not have", id),
-           JsonPositions(ReadFile(fs::path(levelFile)).value_or("")).Of("/miniGameOrder"));
+           JsonPositions(ReadFile(content, level.file).value_or("")).Of("/miniGameOrder"));
 }
 
 } // namespace game

@@ -10,11 +10,14 @@
 //     with no steps;
 //   - an id in a level's miniGameOrder that no mini-game of its scene has;
 //   - a story's LoadMiniGameByID naming a level no mini-game set lists.
-// It reads the files as text through the current engine's reflection, so
-// the engine's content root must be the content folder.
+// It reads the files as the game does (no links out of the folder, no file
+// past the loader's size or depth) and their types through the current
+// engine's reflection, so the engine's content root must be the content
+// folder.
 #include <string>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "game/story/StoryChecker.h"
 
 namespace game {
@@ -30,7 +33,7 @@ private:
     std::string file, id, scene;
     std::vector<int> order;
   };
-  void CheckLevel(const Level& level, const std::vector<std::string>& buildScenes,
+  void CheckLevel(const eng::Assets& content, const Level& level, const std::vector<std::string>& buildScenes,
                   std::vector<StoryIssue>& issues) const;
 
   std::string contentDir_;

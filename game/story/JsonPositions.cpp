@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
+
 namespace game {
 namespace {
 
@@ -94,6 +96,9 @@ JsonPositions::JsonPositions(std::string_view text) {
         }
         expect = Expect::CommaOrEnd;
         if (c == '{' || c == '[') {
+          // Deeper than the loader reads, nothing is reported; the pointers
+          // grow with the depth, so mapping on would cost its square.
+          if (stack.size() >= static_cast<std::size_t>(eng::Assets::kMaxJsonDepth)) return;
           stack.push_back({c == '{', pointer, {}, 0});
           expect = c == '{' ? Expect::KeyOrEnd : Expect::ValueOrEnd;
           at.step();

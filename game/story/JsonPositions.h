@@ -5,8 +5,9 @@
 // scans the text once more: every object member is recorded at the place
 // of its key, every array element at the start of its value, both by JSON
 // pointer ("/events/door/responses/0"). The scan is one linear pass with an
-// explicit stack (no recursion, so no depth limit) and never fails: on text
-// that is not valid JSON it records what it could read up to the fault.
+// explicit stack (no recursion) and never fails: on text that is not valid
+// JSON it records what it could read up to the fault, and it maps no deeper
+// than the loader reads (eng::Assets::kMaxJsonDepth).
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -4,12 +4,15 @@
 // handing over to a level no set lists.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "game/minigames/MiniGameChecker.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -39,6 +42,38 @@ TEST(MiniGameCheckerTest, ReportsEveryFaultOfTheLevelsAndTheirScenesOnce) {
   EXPECT_EQ(lines.size(), expected.size());
   for (const auto& line : lines) EXPECT_EQ(line.find("'good'"), std::string::npos) << line;
   EXPECT_TRUE(game::StoryChecker::HasErrors(issues));
+}
+
+// Members of the wrong type, numbers no int holds, a file past the loader's
+// size and one reached through a link out of the folder: the checker reads
+// them as the game would, reporting or skipping, never throwing.
+TEST(MiniGameCheckerTest, HostileFilesAreReadAsTheGameReadsThem) {
+  namespace fs = std::filesystem;
+  const fs::path root = testing_support::FreshTestFolder("minigame_lint_") / "content";
+  fs::copy(STREAMER_TEST_DATA_DIR "/minigames/lint", root, fs::copy_options::recursive);
+  const auto write = [&](const char* file, const std::string& text) { std::ofstream(root / file) << text; };
+  write("stories/odd.json", R"({"type": "StoryData", "storyID": 3, "events": {"e": {"type": "ResultActionEvent",
+      "resultFunctions": [ {"functionToCall": 5}, {"functionToCall": "LoadMiniGameByID",
+        "parameters": [ {"parameterName": 7, "value": "x"}, {"parameterName": "id", "value": 8} ]} ]}}})");
+  write("scenes/Bad.json", R"([ { "name": "Handler", "components": [ { "type": "MiniGameLevelHandler" } ],
+    "children": [
+      { "name": "99999999999-Huge", "components": [ { "type": "BaseMiniGameHandler", "miniGameId": "two" } ],
+        "children": [ { "name": "Step", "components": [ { "type": "HoldSignalStep" } ] } ] } ] } ])");
+  { std::ofstream(root / "stories/huge.json") << R"({"type": "StoryData", "events": {)"; }
+  fs::resize_file(root / "stories/huge.json", eng::Assets::kMaxFileBytes + 1); // sparse: no disk used
+  write("../outside.json", R"({"type": "MiniGameLevel", "id": "outside", "miniGameScene": "scenes/Missing.json"})");
+  fs::create_symlink(root / "../outside.json", root / "levels/outside.json");
+
+  std::vector<std::string> lines;
+  ASSERT_NO_THROW(for (const auto& issue
+                       : game::MiniGameChecker(root.string()).CheckAll()) lines.push_back(issue.Line()));
+  const auto count = [&](const std::string& what) {
+    return std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.find(what) != std::string::npos; });
+  };
+  EXPECT_EQ(count("mini-game '99999999999-Huge' is named without its number"), 1);
+  EXPECT_EQ(count("stories/odd.json"), 1) << "its one hand-over names no level";
+  EXPECT_EQ(count("huge.json"), 0);
+  EXPECT_EQ(count("'outside'"), 0) << "the level behind the link is not read";
 }
 
 TEST(MiniGameCheckerTest, TheShippedLevelsAreClean) {

@@ -2,6 +2,7 @@
 // their value, escapes in keys, broken text mapped up to the fault.
 #include <gtest/gtest.h>
 
+#include "engine/core/Assets.h"
 #include "game/story/JsonPositions.h"
 
 namespace {
@@ -46,6 +47,20 @@ TEST(JsonPositionsTest, BrokenTextIsMappedUpToTheFault) {
   EXPECT_EQ(positions.Of("/c").column, 1) << "after the fault nothing is known but the root";
   EXPECT_FALSE(game::JsonPositions("").Of("").known());
   EXPECT_EQ(game::JsonPositions("{\"never closed").Of("/never closed").column, 1);
+}
+
+// Past the depth the loader reads nothing is mapped: a text nested 100,000
+// deep is mapped in a moment and small memory, its deep parts at the last
+// level mapped.
+TEST(JsonPositionsTest, NestingPastTheLoadersDepthIsNotMapped) {
+  constexpr int kDeep = 100000;
+  const std::string text = "{\"a\": " + std::string(kDeep, '[') + std::string(kDeep, ']') + "}";
+  const game::JsonPositions positions(text);
+  std::string pointer = "/a";
+  for (int level = 1; level < eng::Assets::kMaxJsonDepth; ++level) pointer += "/0";
+  const auto last = positions.Of(pointer); // the last list the loader would read
+  EXPECT_EQ(last.column, 7 + eng::Assets::kMaxJsonDepth - 1);
+  EXPECT_EQ(positions.Of(pointer + "/0/0").column, last.column);
 }
 
 TEST(JsonPositionsTest, OffsetsBecomeLinesAndCharacterColumns) {
