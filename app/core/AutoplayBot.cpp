@@ -17,6 +17,7 @@
 #include "game/minigames/MiniGameLevelController.h"
 #include "game/minigames/MiniGameLevelHandler.h"
 #include "game/publisher/ConsentPopup.h"
+#include "game/publisher/PelnoFramework.h"
 #include "game/story/LSEventService.h"
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/GoLiveButtonHandler.h"
@@ -97,12 +98,15 @@ void AutoplayBot::Step() {
 // notice about the save. The bot declines to record statistics, as a
 // stranger's machine should not report on its owner.
 bool AutoplayBot::AnswerQuestions() {
-  for (auto* consent : eng::FindObjectsOfType<game::ConsentPopup>()) {
-    if (!consent->IsShowing() || !consent->declineButton) continue;
-    consent->declineButton->Click();
-    waitFrames_ = kThinkFrames;
-    return true;
-  }
+  // Once answered, the consent question is never asked again: the scenes
+  // need no search for it on every frame.
+  if (!game::PelnoFramework::HasConsentAnswer())
+    for (auto* consent : eng::FindObjectsOfType<game::ConsentPopup>()) {
+      if (!consent->IsShowing() || !consent->declineButton) continue;
+      consent->declineButton->Click();
+      waitFrames_ = kThinkFrames;
+      return true;
+    }
   if (auto* notice = ShownPopup<game::SaveNoticePopup>(); notice && notice->okButton) {
     notice->okButton->Click();
     waitFrames_ = kThinkFrames;

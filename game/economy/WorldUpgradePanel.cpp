@@ -144,8 +144,9 @@ void UpgradeableObjectWorldUIHandler::Init(UpgradeableObjectController* controll
 }
 
 void UpgradeableObjectWorldUIHandler::OnLateUpdate() {
+  if (!lookAtCamera || !(IsVisible() || IsAppearing() || IsDisappearing())) return; // hidden: nobody sees it turn
   eng::Camera* camera = eng::Camera::main();
-  if (!camera || !lookAtCamera) return;
+  if (!camera) return;
   const glm::vec3 own = transform().position();
   transform().LookAt(2.0f * own - camera->transform().position());
 }

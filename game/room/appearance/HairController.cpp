@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/render/model/CharacterFigure.h"
+#include "engine/render/model/RenderWorld.h"
 #include "engine/tween/Tweens.h"
 
 namespace game {
@@ -49,8 +51,10 @@ eng::Tween HairController::LossHair(float time, float delayTime) {
       });
 }
 
-// Rides on the head, so the clip stays in the hair whatever the pose.
+// Rides on the head, so the clip stays in the hair whatever the pose; like
+// the figure's bones, only while the world is drawn.
 void HairController::OnLateUpdate() {
+  if (!eng::Engine::Current().Module<eng::RenderWorld>().drawn) return;
   eng::CharacterFigure* figure = skinnedMeshRenderer();
   if (!figure) return;
   for (const auto& part : figure->Parts())
