@@ -45,6 +45,7 @@ bool Renderer::Start(FontFiles fonts) {
   gl::CheckErrors("glGetString(GL_VERSION)", __FILE__, __LINE__);
   const char* rasteriser = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const bool software = Platform::IsSoftwareRendererName(rasteriser ? rasteriser : "");
+  software_ = software;
   engine_.Module<Platform>().SetSoftwareRenderer(software);
   const std::string& data = engine_.Module<Platform>().dataFolder();
   binaries_ = std::make_unique<ProgramBinaries>(data.empty() ? std::string() : data + "shaders/");
@@ -57,6 +58,7 @@ bool Renderer::Start(FontFiles fonts) {
       binaries_.get());
   ui_->SetOneTexturePerBatch(software);
   buffer_ = std::make_unique<SceneBuffer>();
+  movingBuffer_ = std::make_unique<SceneBuffer>();
   staticLayer_ = std::make_unique<StaticLayer>();
   canvasCache_ = std::make_unique<CanvasCache>();
   engine_.Module<RenderWorld>().drawn = true;
@@ -83,6 +85,8 @@ void Renderer::Shutdown() {
   canvasCache_.reset();
   staticLayer_.reset();
   buffer_.reset();
+  movingBuffer_.reset();
+  lastCamera_ = nullptr;
   ui_.reset();
   scene_.reset();
   targets_.reset();
@@ -160,6 +164,9 @@ void Renderer::DrawScreenCanvases(GLuint target) {
   canvasCache_->EndFrame();
 }
 
+// The share of the screen's size a moving room draws at.
+constexpr float kMovingScale = 0.5f;
+
 void Renderer::Render() {
   if (!started_) return;
   // A few milliseconds of readying programs, behind the loading screen.
@@ -210,9 +217,10 @@ void Renderer::Render() {
 
   // 2. Screen cameras. A lone full-screen camera whose still picture was
   // the same last frame draws through the scene buffer, starting from the
-  // static layer, the kept copy of that picture; while it moves (and with
-  // several cameras) the screen is drawn straight, unless the quality level
-  // scales or multisamples the scene. No static layer when multisampled:
+  // static layer, the kept copy of that picture; while it moves it draws
+  // at the moving size on a software rasteriser; with several cameras (and
+  // while it moves on a GPU) the screen is drawn straight, unless the
+  // quality level scales or multisamples the scene. No static layer when multisampled:
   // GL ES cannot copy into a multisampled buffer.
   const QualityLevel& quality = engine_.Module<Platform>().quality();
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size_) * quality.resolutionScale), glm::ivec2(1));
@@ -228,23 +236,42 @@ void Renderer::Render() {
   StillKey stillKey;
   if (lone && samples == 0) stillKey = scene_->StillKey(*lone, world, sceneSize, quality.shadows && lone->drawShadows);
   const bool steady = !stillKey.empty() && staticLayer_->Expects(stillKey);
-  const bool buffered =
-      !screenCameras.empty() && (sceneSize != size_ || samples > 0 || steady) && buffer_->Begin(sceneSize, samples);
+  // While a lone camera moves on a software rasteriser, the room draws at
+  // half the screen's size, scaled up under the UI, which stays sharp: a
+  // quarter of the pixels costs about a quarter of the time, and a moving
+  // picture shows little of the detail lost. The first frame the camera
+  // stands still draws sharp again (and the static layer takes over).
+  bool moving = false;
+  if (lone) {
+    const glm::mat4 view =
+        lone->ProjectionMatrix(static_cast<float>(size_.x) / static_cast<float>(size_.y)) * lone->ViewMatrix();
+    moving = software_ && samples == 0 && lone == lastCamera_ && view != lastView_;
+    lastView_ = view;
+  }
+  lastCamera_ = lone;
+  const glm::ivec2 movingSize =
+      glm::max(glm::ivec2(glm::vec2(size_) * std::min(quality.resolutionScale, kMovingScale)), glm::ivec2(1));
+  moving = moving && movingSize != sceneSize;
+  SceneBuffer& sceneBuffer = moving ? *movingBuffer_ : *buffer_;
+  const glm::ivec2 drawSize = moving ? movingSize : sceneSize;
+  const bool buffered = !screenCameras.empty() && (moving || sceneSize != size_ || samples > 0 || steady) &&
+      sceneBuffer.Begin(drawSize, moving ? 0 : samples);
   if (!buffered) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-  const glm::ivec2 target = buffered ? sceneSize : size_;
+  const glm::ivec2 target = buffered ? drawSize : size_;
   for (Camera* c : screenCameras) {
     const glm::vec4 r = c->rect;
     const glm::ivec4 viewport{std::lround(r.x * target.x), std::lround(r.y * target.y),
                               std::max(1L, std::lround(r.z * target.x)), std::max(1L, std::lround(r.w * target.y))};
-    const bool throughLayer = buffered && c == lone && !stillKey.empty(); // a key only without samples
+    const bool throughLayer = buffered && !moving && c == lone && !stillKey.empty(); // a key only without samples
     DrawCamera(*c, target, viewport, throughLayer ? &stillKey : nullptr);
   }
   if (stillKey.empty()) staticLayer_->Forget();
-  else if (!buffered) staticLayer_->Note(stillKey);
+  else if (!buffered || moving) staticLayer_->Note(stillKey);
+  stats_.movingScene = buffered && moving;
   // A buffer the size of the screen takes the UI too and is copied out
   // whole; a smaller or multisampled one is scaled onto the screen first.
-  const bool uiInBuffer = buffered && sceneSize == size_ && buffer_->samples() == 0;
-  if (buffered && !uiInBuffer) buffer_->Resolve(size_);
+  const bool uiInBuffer = buffered && !moving && sceneSize == size_ && buffer_->samples() == 0;
+  if (buffered && !uiInBuffer) sceneBuffer.Resolve(size_);
   if (!uiInBuffer) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
   GL(glViewport(0, 0, size_.x, size_.y));
   if (screenCameras.empty()) {

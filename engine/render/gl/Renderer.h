@@ -8,7 +8,9 @@
 // its last picture in between), then base cameras on the screen in depth order,
 // each followed by its overlay stack: straight onto the screen, or into an
 // off-screen scene buffer when the quality level scales or multisamples
-// the scene, or when a lone full-screen camera stands still (it then
+// the scene, while a lone full-screen camera moves on a software
+// rasteriser (at half the screen's size: see Render()), or when a lone
+// full-screen camera stands still (it then
 // redraws only what moves over the static layer, the kept picture of what
 // stands still); then screen-space canvases draw on top in sort order, at
 // full resolution (a busy canvas that stays the same is laid over from its
@@ -22,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/render/gl/TextRenderer.h"
@@ -49,7 +52,8 @@ struct RenderStats {
   int drawCalls = 0;
   int uiDrawCalls = 0;
   int particles = 0;
-  int keptCanvases = 0; // screen canvases laid over from their kept pictures
+  int keptCanvases = 0;     // screen canvases laid over from their kept pictures
+  bool movingScene = false; // the room drew at the moving size under the UI
 };
 
 class Renderer {
@@ -108,6 +112,10 @@ private:
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<SceneBuffer> buffer_;
+  std::unique_ptr<SceneBuffer> movingBuffer_; // the room while its camera moves
+  bool software_ = false;                     // the GL rasterises on the processor
+  const Camera* lastCamera_ = nullptr;        // the lone screen camera of the last frame
+  glm::mat4 lastView_{1};                     // and its view-projection
   std::unique_ptr<StaticLayer> staticLayer_;
   std::unique_ptr<CanvasCache> canvasCache_;
   std::unique_ptr<ShaderWarmUp> warmUp_;

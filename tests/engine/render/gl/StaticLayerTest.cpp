@@ -24,6 +24,7 @@ protected:
     auto* camera = scene->CreateObject("Camera");
     camera->transform().localPosition = {0, 1.5f, -4};
     camera->transform().SetLocalEulerAngles({15, 0, 0});
+    view = camera;
     auto* c = camera->AddComponent<eng::Camera>();
     c->clearFlags = eng::CameraClear::Skybox;
     sun = scene->CreateObject("Sun")->AddComponent<eng::Light>();
@@ -63,6 +64,14 @@ protected:
     return n;
   }
 
+  // Mean difference of the channels, 0..255.
+  static double MeanDifference(const Picture& a, const Picture& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(a.rgba[i] - b.rgba[i]);
+    return sum / static_cast<double>(std::max<std::size_t>(a.rgba.size(), 1));
+  }
+
+  eng::SceneObject* view = nullptr; // the camera's object
   eng::Light* sun = nullptr;
   eng::MeshRenderer* floor = nullptr;
   eng::MeshRenderer* box = nullptr;
@@ -102,6 +111,29 @@ TEST_P(StaticLayerTest, AFigureBehindASettledBoxStaysHidden) {
   const Picture whole = Frame();
   const Picture kept = Settle();
   EXPECT_EQ(Differences(whole, kept), 0) << "the kept depth hides the figure as drawing the box did";
+}
+
+TEST_P(StaticLayerTest, AMovingCameraDrawsASofterRoomAndTheStillFrameAfterLooksAsBefore) {
+  const bool software = engine.Module<eng::Platform>().softwareRenderer();
+  const glm::vec3 home = view->transform().localPosition;
+  const Picture before = Settle();
+  EXPECT_FALSE(renderer->stats().movingScene);
+  for (int i = 1; i <= 4; ++i) {
+    view->transform().localPosition.x = home.x + 0.02f * static_cast<float>(i);
+    Frame();
+    EXPECT_EQ(renderer->stats().movingScene, software) << "frame " << i << " of the move";
+  }
+  view->transform().localPosition = home;
+  const Picture arriving = Frame(); // moved since the last frame: drawn at the moving size
+  const Picture still = Frame();    // the first frame standing still
+  EXPECT_FALSE(renderer->stats().movingScene);
+  EXPECT_EQ(Differences(still, before), 0) << "sharp again at once";
+  EXPECT_EQ(Differences(Settle(), before), 0);
+  // The moving picture is the same room, a little softer.
+  EXPECT_LT(MeanDifference(arriving, before), 4.0);
+  if (software) {
+    EXPECT_GT(Differences(arriving, before), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, StaticLayerTest, ::testing::Bool(),
