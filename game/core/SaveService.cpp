@@ -181,6 +181,7 @@ void SaveService::SaveAll() {
 // ---- File ----
 
 void SaveService::SetDataFolder(std::string folder) {
+  FinishWrites();
   // An empty name would put the save in whatever folder the game was started from.
   if (folder.empty()) DataFolderSetting().reset();
   else DataFolderSetting() = std::move(folder);
@@ -205,7 +206,13 @@ std::string SaveService::SavePath() {
 
 bool SaveService::HasSave() { return SaveFile::Exists(SavePath()); }
 
+void SaveService::FinishWrites() {
+  if (!eng::Engine::TryCurrent()) return; // no engine, no service, nothing on its way
+  if (auto* save = Pelno::TryGetService<SaveService>()) save->WaitForWrites();
+}
+
 void SaveService::DeleteSave() {
+  FinishWrites(); // a write still on its way would bring the file back
   const std::string path = SavePath();
   std::string error;
   if (SaveFile::Exists(path) && !SaveFile::Remove(path, error))
@@ -246,6 +253,7 @@ SaveService::FileRead SaveService::ReadFile(const std::string& path, bool isBack
 }
 
 void SaveService::Read() {
+  WaitForWrites(); // the file must be the newest one written
   saveData = SaveTable{};
   hasTable_ = true;
   const std::string path = SavePath();
@@ -271,44 +279,36 @@ void SaveService::KeepAsideBeforeWriting(const std::string& path) {
   if (std::find(keepAside_.begin(), keepAside_.end(), path) == keepAside_.end()) keepAside_.push_back(path);
 }
 
-// A file the game could not read whole may still hold the player's progress
-// for someone to recover: it is never written over, it is moved aside.
-bool SaveService::KeepUnreadFilesAside(std::string& error) {
-  while (!keepAside_.empty()) {
-    const std::string path = keepAside_.back();
-    if (SaveFile::Exists(path)) {
-      const auto aside = SaveFile::KeepAside(path, error);
-      if (!aside) return false;
-      eng::Log::Warning("Kept the save file that could not be read as " + *aside);
-    }
-    keepAside_.pop_back();
-  }
-  return true;
-}
+SaveService::~SaveService() { WaitForWrites(); }
 
 void SaveService::Write() {
+  RequestWrite();
+  WaitForWrites();
+}
+
+void SaveService::RequestWrite() {
   if (!hasTable_) Read(); // never replace the file with a table that was not read
-  const std::string path = SavePath();
-  if (const std::string moved = SaveFile::MoveStrayFolders(path); !moved.empty())
-    eng::Log::Error("Writing error: " + moved);
-  std::string error;
-  bool ok = KeepUnreadFilesAside(error);
-  try {
-    if (ok) ok = SaveFile::WriteReplacing(path, EncodeSaveTable(saveData, ConfiguredFormat()), primaryIsGood_, error);
-  } catch (const std::exception& e) {
-    ok = false;
-    error = e.what();
+  ReportWrites();         // so the backup choice knows of every write done
+  writer_.Submit({SavePath(), saveData, ConfiguredFormat(), primaryIsGood_, std::exchange(keepAside_, {})});
+}
+
+void SaveService::WaitForWrites() {
+  writer_.Wait();
+  ReportWrites();
+}
+
+void SaveService::ReportWrites() {
+  for (SaveWriter::Outcome& outcome : writer_.TakeOutcomes()) {
+    for (const SaveWriter::Line& line : outcome.lines) eng::Log::Write(line.level, line.text);
+    lastWriteFailed_ = !outcome.ok;
+    if (outcome.ok) {
+      primaryIsGood_ = true;
+      // A platform that keeps the player's files elsewhere too copies them now.
+      if (eng::Engine* engine = eng::Engine::TryCurrent())
+        if (const auto* platform = engine->FindModule<eng::Platform>()) platform->DataWritten();
+    }
+    if (SaveStatus* status = SaveStatus::Find()) status->ReportWrite(outcome.ok, outcome.error);
   }
-  lastWriteFailed_ = !ok;
-  if (SaveStatus* status = SaveStatus::Find()) status->ReportWrite(ok, error);
-  if (!ok) {
-    eng::Log::Error("Writing error: " + error);
-    return;
-  }
-  primaryIsGood_ = true;
-  eng::Log::Info("Writing save data to disk...");
-  if (eng::Engine* engine = eng::Engine::TryCurrent())
-    if (const auto* platform = engine->FindModule<eng::Platform>()) platform->DataWritten();
 }
 
 // ---- Triggers ----
@@ -321,7 +321,7 @@ void SaveService::WatchGameService(GameService& game) {
 
 void SaveService::OnGameStateChanged() {
   SaveAll();
-  Write();
+  RequestWrite();
 }
 
 void SaveService::OnEnable() {
@@ -340,6 +340,7 @@ void SaveService::OnApplicationPause(bool paused) {
     Write();
     return;
   }
+  WaitForWrites(); // whether the last write failed decides what to keep
   if (lastWriteFailed_) {
     // The file is older than the table: reading it would undo the player's
     // progress since the last good write.

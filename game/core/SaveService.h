@@ -12,6 +12,12 @@
 // on every game-state change and when the application goes to the
 // background. Set never writes.
 //
+// Writing happens on a worker thread (SaveWriter): a game-state change only
+// hands a copy of the table over, and requests that pile up while the disk
+// is slow collapse into the newest table. Going to the background, quitting,
+// reading the file and destroying the service wait for the last write; what
+// the writes did is logged on the main thread at the next frame or wait.
+//
 // What a player can rely on:
 // - A write never leaves a partial Save.dat: it goes through a flushed
 //   temporary file renamed over the old one, and the previous good file is
@@ -41,6 +47,7 @@
 #include "engine/core/Log.h"
 #include "game/core/BaseService.h"
 #include "game/core/SaveTable.h"
+#include "game/core/SaveWriter.h"
 
 namespace game {
 
@@ -53,6 +60,7 @@ concept SaveValueType = std::is_same_v<T, bool> || std::is_same_v<T, int> || std
 class SaveService : public BaseService<SaveService> {
 public:
   ENG_TYPE(SaveService)
+  ~SaveService() override;
 
   static constexpr const char* kFileName = "Save";
   static constexpr const char* kFileExtension = ".dat";
@@ -94,14 +102,26 @@ public:
 
   // ---- File ----
   void Read();
+  // Writes the table now; returns once it is on disk.
   void Write();
+  // Hands the table to the worker and returns at once.
+  void RequestWrite();
+  // Returns once every requested write is done, and logs how they went.
+  void WaitForWrites();
+  // Where writes go: the real file system, unless a test or a benchmark puts
+  // a slow or failing disk here.
+  void UseDisk(SaveWriter::Disk disk) { writer_.SetDisk(std::move(disk)); }
   static bool HasSave();
   static void DeleteSave();
+  // Waits for the registered service's writes: for whoever is about to touch
+  // the data folder from outside (deleting it, pointing the game elsewhere).
+  static void FinishWrites();
 
   // The data folder holding Save.dat: the one set here (the application's
   // --data-dir, tests), else the platform's per-user folder, else
   // DefaultDataFolder() ($XDG_DATA_HOME/streamer or ~/.local/share/streamer).
-  // An empty name clears the choice.
+  // An empty name clears the choice. Writes on their way to the old folder
+  // finish first.
   static void SetDataFolder(std::string folder);
   static std::string DataFolder();
   static std::string DefaultDataFolder();
@@ -116,6 +136,7 @@ protected:
   void OnEnable() override;
   void OnDisable() override;
   void OnApplicationPause(bool paused) override;
+  void OnUpdate() override { ReportWrites(); }
 
 private:
   struct Savable {
@@ -136,7 +157,7 @@ private:
   bool NeedsTable() const { return !hasTable_ || saveData.empty(); }
   FileRead ReadFile(const std::string& path, bool isBackup);
   void KeepAsideBeforeWriting(const std::string& path);
-  bool KeepUnreadFilesAside(std::string& error);
+  void ReportWrites();
   void OnGameStateChanged();
 
   SaveTable saveData;
@@ -146,6 +167,7 @@ private:
   std::vector<std::string> keepAside_; // files read in part or not at all, moved aside before the next write
   eng::Ref<GameService> watched_;
   eng::ScopedConnection gameStateConnection_;
+  SaveWriter writer_;
 };
 
 template <SaveValueType T> T SaveService::Get(std::string_view key, T defaultValue) const {

@@ -32,7 +32,10 @@ protected:
     sounds = audio->AddComponent<game::SoundService>();
     music = audio->AddComponent<game::MusicService>();
   }
-  ~AudioTest() override { std::filesystem::remove_all(dataDir); }
+  ~AudioTest() override {
+    game::SaveService::FinishWrites();
+    std::filesystem::remove_all(dataDir);
+  }
 
   static eng::AssetRef<eng::AudioClip> Clip(float seconds, float hertz = 440) {
     return eng::AssetRef<eng::AudioClip>(std::shared_ptr<const eng::AudioClip>(eng::AudioClip::Tone(seconds, hertz)));

@@ -21,7 +21,10 @@ protected:
     eng::Log::SetConsoleEnabled(false);
     game::Pelno::SetSettings(engine.assets().Load<game::PelnoSettings>("game/resources/PelnoSettings.json"));
   }
-  ~CoreTest() override { std::filesystem::remove_all(dataDir); }
+  ~CoreTest() override {
+    game::SaveService::FinishWrites();
+    std::filesystem::remove_all(dataDir);
+  }
 
   // Settings with the given save format, as the build's asset would give.
   void UseFormat(game::SaveFormat format) {

@@ -78,6 +78,7 @@ TEST_F(GameServiceTest, AWinReportsTheStoryThatEndedAndSavesTheAdvancedIndex) {
   EXPECT_EQ(levels->currentStoryIndex, 5);
   EXPECT_EQ(Reports().back(), "OnGamePlayed 4 story-4 won");
   // The file written on the change to Won already holds the new index.
+  Save()->WaitForWrites();
   const std::string text = ReadText(SavePath());
   EXPECT_NE(text.find("\"Pelno.LevelService.CurrentStoryIndex\": {\n    \"int\": 5"), std::string::npos) << text;
 }

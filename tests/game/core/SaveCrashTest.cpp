@@ -13,6 +13,7 @@
 #include "game/core/SaveFile.h"
 #include "game/core/SaveService.h"
 #include "game/core/SaveTable.h"
+#include "game/core/SaveWriter.h"
 
 namespace {
 
@@ -28,13 +29,16 @@ game::SaveTable TableFor(int n) {
           {"Pelno.Crash.Text", std::string(6000, static_cast<char>('a' + n % 26)) + std::to_string(n)}};
 }
 
-// The child: saves n = start + 1, start + 2, ... as fast as it can, and
-// reports each save once it is complete.
+// The child: saves n = start + 1, start + 2, ... as fast as it can through
+// the save worker, as the game does, and reports each save once it is
+// complete.
 [[noreturn]] void SaveForever(const std::string& path, int start, game::SaveFormat format, int reportFd) {
+  game::SaveWriter writer;
   for (int n = start + 1;; ++n) {
-    const auto bytes = game::EncodeSaveTable(TableFor(n), format);
-    std::string error;
-    if (!game::SaveFile::WriteReplacing(path, bytes, true, error)) _exit(2);
+    writer.Submit({path, TableFor(n), format, true, {}});
+    writer.Wait();
+    for (const auto& outcome : writer.TakeOutcomes())
+      if (!outcome.ok) _exit(2);
     if (write(reportFd, &n, sizeof n) != sizeof n) _exit(3);
   }
 }

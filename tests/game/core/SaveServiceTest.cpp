@@ -132,7 +132,9 @@ TEST_F(SaveServiceTest, EveryGameStateChangeWritesTheFileEvenWithTheSameValue) {
   const int before = CountContaining("Writing save data to disk...");
   probe->count = 11;
   gameService->SetCurrentGameState(game::GameState::Ready);
+  save->WaitForWrites();
   gameService->SetCurrentGameState(game::GameState::Ready);
+  save->WaitForWrites();
   EXPECT_EQ(CountContaining("Writing save data to disk..."), before + 2);
   EXPECT_EQ(FileTable(SavePath()).at("Pelno.Probe.Count"), SaveValue(11));
 }

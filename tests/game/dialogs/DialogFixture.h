@@ -70,6 +70,7 @@ protected:
     engine.RunFrames(1);
   }
   ~DialogFixture() override {
+    game::SaveService::FinishWrites();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
   }

@@ -51,6 +51,7 @@ protected:
     s.hasAdOnDialogEvent = s.hasAdOnActionEvent = s.hasAdOnResultEvent = s.hasAdOnAnswerButton = false;
   }
   ~StoryFixture() override {
+    game::SaveService::FinishWrites();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
   }

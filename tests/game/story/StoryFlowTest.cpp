@@ -82,6 +82,7 @@ TEST_F(StoryFlow, RunEndAdvancesAndSavesStoryIndexOnlyOnWin) {
   EXPECT_EQ(levels->CurrentStoryIndex(), 1);
   auto* save = game::Pelno::GetService<game::SaveService>();
   EXPECT_EQ(save->Get<int>("Pelno.LevelService.CurrentStoryIndex", -1), 1);
+  save->WaitForWrites();
   std::ifstream file(game::SaveService::SavePath());
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("Pelno.LevelService.CurrentStoryIndex"), std::string::npos);

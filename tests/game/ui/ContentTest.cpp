@@ -40,7 +40,10 @@ protected:
     game::SaveService::SetDataFolder(dataDir.string());
     engine.scenes().LoadBuildList();
   }
-  ~ContentTest() override { std::filesystem::remove_all(dataDir); }
+  ~ContentTest() override {
+    game::SaveService::FinishWrites();
+    std::filesystem::remove_all(dataDir);
+  }
 
   static eng::EngineConfig Config() {
     eng::EngineConfig config;

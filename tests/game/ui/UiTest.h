@@ -36,7 +36,10 @@ protected:
     ui->AddComponent<eng::RectTransform>();
     panels = ui->AddComponent<game::PanelService>();
   }
-  ~UiTest() override { std::filesystem::remove_all(dataDir); }
+  ~UiTest() override {
+    game::SaveService::FinishWrites();
+    std::filesystem::remove_all(dataDir);
+  }
 
   // A UI object under `parent`; without one, an inactive root under the
   // canvas, so that everything added below it wakes together on Activate.
