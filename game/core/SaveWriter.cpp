@@ -63,11 +63,6 @@ std::vector<SaveWriter::Outcome> SaveWriter::TakeOutcomes() {
   return std::exchange(outcomes_, {});
 }
 
-bool SaveWriter::Busy() const {
-  std::lock_guard lock(mutex_);
-  return queued_ || running_;
-}
-
 void SaveWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {

@@ -64,8 +64,6 @@ public:
   void Wait();
   // What the writes finished since the last call did, oldest first.
   std::vector<Outcome> TakeOutcomes();
-  // A request is queued or being written.
-  bool Busy() const;
 
 private:
   struct Job {
@@ -77,7 +75,7 @@ private:
   Outcome Write(Job& job);
 
   Disk disk_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable wake_; // a job came or the writer stops
   std::condition_variable idle_; // nothing queued or running
   std::optional<Job> queued_;
