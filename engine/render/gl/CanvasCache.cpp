@@ -38,6 +38,16 @@ glm::ivec4 RenderTextureHole(const UiCanvasDraw& canvas, glm::ivec2 viewport) {
   return b.x > a.x && b.y > a.y ? glm::ivec4(a, b - a) : glm::ivec4(0);
 }
 
+bool CoversScreen(const UiCanvasDraw& canvas) {
+  if (canvas.worldSpace) return false;
+  const glm::vec2 area = canvas.referenceSize;
+  return std::any_of(canvas.items.begin(), canvas.items.end(), [area](const UiDrawItem& item) {
+    return item.kind == UiDrawItem::Kind::Image && item.sprite.empty() && item.renderTexture.empty() &&
+        item.color.a >= 1.0f && item.rotationDegrees == 0 && !item.clipped && item.rect.min.x <= 0 &&
+        item.rect.min.y <= 0 && item.rect.max.x >= area.x && item.rect.max.y >= area.y;
+  });
+}
+
 void ItemsInHole(const UiCanvasDraw& canvas, glm::ivec2 viewport, glm::ivec4 hole, UiCanvasDraw& out) {
   out.worldSpace = false;
   out.referenceSize = canvas.referenceSize;

@@ -62,6 +62,9 @@ private:
 // holding every render-texture item of `canvas` over `viewport`; w = 0
 // when it shows none.
 glm::ivec4 RenderTextureHole(const UiCanvasDraw& canvas, glm::ivec2 viewport);
+// Whether `canvas` (on the screen) holds a plain opaque quad, upright and
+// unclipped, over its whole area: nothing drawn before it shows.
+bool CoversScreen(const UiCanvasDraw& canvas);
 // The items of `canvas` that reach into `hole` (pixels as above), each
 // clipped to it, in their order.
 void ItemsInHole(const UiCanvasDraw& canvas, glm::ivec2 viewport, glm::ivec4 hole, UiCanvasDraw& out);

@@ -186,6 +186,14 @@ void Renderer::Render() {
   for (auto& [id, source] : sources_) source(canvases_);
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const UiCanvasDraw* a, const UiCanvasDraw* b) { return a->sortOrder < b->sortOrder; });
+  // A screen canvas that a plain opaque quad covers whole (a loading screen,
+  // a full-screen panel) hides the room and every canvas under it: they are
+  // not drawn, and the frame costs the covering canvas's pixels only.
+  const auto cover =
+      std::find_if(canvases_.rbegin(), canvases_.rend(), [](const UiCanvasDraw* c) { return CoversScreen(*c); });
+  const bool covered = cover != canvases_.rend();
+  if (covered) canvases_.erase(canvases_.begin(), std::prev(cover.base()));
+  stats_.covered = covered;
 
   auto& world = engine_.Module<RenderWorld>();
   scene_->BeginFrame(world);
@@ -227,7 +235,7 @@ void Renderer::Render() {
   const int samples = buffer_->SupportedSamples(quality.msaaSamples);
   std::vector<Camera*> screenCameras;
   for (Camera* c : bases)
-    if (!c->targetTexture) screenCameras.push_back(c);
+    if (!c->targetTexture && !covered) screenCameras.push_back(c);
   Camera* lone = screenCameras.size() == 1 ? screenCameras.front() : nullptr;
   if (lone &&
       (lone->rect != glm::vec4(0, 0, 1, 1) ||

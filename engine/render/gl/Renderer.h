@@ -14,7 +14,8 @@
 // redraws only what moves over the static layer, the kept picture of what
 // stands still); then screen-space canvases draw on top in sort order, at
 // full resolution (a busy canvas that stays the same is laid over from its
-// kept picture), and a buffer the size of the screen is copied onto it. Without a camera the screen clears to black and the UI still
+// kept picture; one covered whole by a later canvas's opaque quad is not
+// drawn, nor is any camera on the screen), and a buffer the size of the screen is copied onto it. Without a camera the screen clears to black and the UI still
 // draws. Shutdown() frees every GL object and must run before the context
 // is destroyed; the windowed runner does that.
 #include <cstdint>
@@ -54,6 +55,7 @@ struct RenderStats {
   int particles = 0;
   int keptCanvases = 0;     // screen canvases laid over from their kept pictures
   bool movingScene = false; // the room drew at the moving size under the UI
+  bool covered = false;     // a canvas covered the screen: nothing under it drew
 };
 
 class Renderer {

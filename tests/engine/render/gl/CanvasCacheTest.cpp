@@ -3,6 +3,7 @@
 // must show in the very next frame.
 #include "GlTestSupport.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/gl/CanvasCache.h"
 
 namespace {
 
@@ -119,6 +120,44 @@ TEST_F(CanvasCacheTest, ARenderTextureInAKeptCanvasShowsEveryFrame) {
   // Outside the portrait the kept picture is as drawn.
   EXPECT_EQ(drawn.At(40, 40).r, changed.At(40, 40).r);
   EXPECT_EQ(drawn.At(500, 900).g, changed.At(500, 900).g);
+}
+
+TEST(CoversScreenTest, OnlyAPlainOpaqueUprightQuadOverTheWholeCanvasHidesWhatIsUnder) {
+  struct Case {
+    const char* what;
+    void (*change)(eng::UiDrawItem&, eng::UiCanvasDraw&);
+    bool covers;
+  };
+  const Case cases[] = {
+      {"plain and opaque", [](eng::UiDrawItem&, eng::UiCanvasDraw&) {}, true},
+      {"past the edges",
+       [](eng::UiDrawItem& i, eng::UiCanvasDraw&) {
+         i.rect = {{-10, -10}, {1100, 2000}};
+       },
+       true},
+      {"a hair see-through", [](eng::UiDrawItem& i, eng::UiCanvasDraw&) { i.color.a = 0.99f; }, false},
+      {"a picture (its pixels may be clear)", [](eng::UiDrawItem& i, eng::UiCanvasDraw&) { i.sprite = "a.png"; },
+       false},
+      {"a render texture", [](eng::UiDrawItem& i, eng::UiCanvasDraw&) { i.renderTexture = "portrait"; }, false},
+      {"turned", [](eng::UiDrawItem& i, eng::UiCanvasDraw&) { i.rotationDegrees = 1; }, false},
+      {"clipped", [](eng::UiDrawItem& i, eng::UiCanvasDraw&) { i.clipped = true, i.clip = i.rect; }, false},
+      {"a pixel short", [](eng::UiDrawItem& i, eng::UiCanvasDraw&) { i.rect.max.x = 1079; }, false},
+      {"text", [](eng::UiDrawItem& i, eng::UiCanvasDraw&) { i.kind = eng::UiDrawItem::Kind::Text; }, false},
+      {"in the world", [](eng::UiDrawItem&, eng::UiCanvasDraw& c) { c.worldSpace = true; }, false},
+      {"a wider canvas", [](eng::UiDrawItem&, eng::UiCanvasDraw& c) { c.referenceSize.x = 1200; }, false},
+  };
+  for (const Case& c : cases) {
+    eng::UiCanvasDraw canvas;
+    eng::UiDrawItem small;
+    small.rect = {{0, 0}, {10, 10}};
+    small.color = eng::Color::White();
+    eng::UiDrawItem panel;
+    panel.rect = {{0, 0}, {1080, 1920}};
+    panel.color = {0.1f, 0.1f, 0.2f, 1};
+    c.change(panel, canvas);
+    canvas.items = {small, panel, small};
+    EXPECT_EQ(eng::gl::CoversScreen(canvas), c.covers) << c.what;
+  }
 }
 
 } // namespace

@@ -74,6 +74,35 @@ TEST_P(RendererTest, WithoutCamerasTheScreenIsBlackUnderTheUi) {
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
+TEST_P(RendererTest, ACanvasCoveringTheScreenHidesTheRoomAndTheCanvasesUnderIt) {
+  MakeCamera("Camera", {0, 0, -3});
+  MakeBox({0, 0, 0}, {1, 0, 0, 1});
+  eng::UiCanvasDraw under;
+  under.sortOrder = -1;
+  under.items.emplace_back().rect = {{0, 0}, {540, 960}};
+  under.items.back().color = {0, 1, 0, 1};
+  renderer->AddCanvasSource([&under](std::vector<const eng::UiCanvasDraw*>& out) { out.push_back(&under); });
+  Quad(0, 0, 1080, 1920, {0, 0, 1, 0.99f});
+  Quad(0, 0, 100, 100, {1, 1, 1, 1}); // over the panel
+  Picture p = Frame();
+  EXPECT_FALSE(renderer->stats().covered);
+  EXPECT_GT(renderer->stats().drawCalls, 0);
+  EXPECT_GT(p.At(270, 480).r, 0) << "the red box shows through";
+
+  canvas.items.front().color.a = 1;
+  p = Frame();
+  EXPECT_TRUE(renderer->stats().covered);
+  EXPECT_EQ(renderer->stats().drawCalls, 0) << "the room is not drawn";
+  EXPECT_TRUE(Near(p.At(270, 480), 0, 0, 255, 1));
+  EXPECT_TRUE(Near(p.At(20, 20), 255, 255, 255, 1)) << "what the covering canvas draws on top shows";
+  EXPECT_TRUE(Near(p.At(100, 100), 0, 0, 255, 1)) << "the canvas under it is hidden";
+
+  canvas.items.front().rect.max.x = 1000; // the room shows at the right edge again
+  Frame();
+  EXPECT_FALSE(renderer->stats().covered);
+  EXPECT_GT(renderer->stats().drawCalls, 0);
+}
+
 TEST_P(RendererTest, ClippedItemsStayInsideTheirMask) {
   auto& q = Quad(0, 0, 1080, 1920, {0, 1, 0, 1});
   q.clipped = true;
