@@ -279,6 +279,16 @@ PICTURES = {
 }
 
 
+# The two streamers of the first-run choice, as the room dresses them
+# (characters/StreamerA.json and StreamerB.json), drawn large for its cards.
+def chooser(skin, hair, style, shirt, bg, props=()):
+    return lambda: (person(skin, hair, style, shirt, ROUNDED, bg, props, smile="open"), 256, 256)
+
+
+PICTURES["streamer_a"] = chooser((241, 198, 165), (46, 31, 23), "short", (242, 153, 74), (60, 110, 200))
+PICTURES["streamer_b"] = chooser((201, 142, 102), (27, 27, 47), "long", (155, 89, 182), (230, 90, 140), ("bow",))
+
+
 def draw(name):
     result = PICTURES[name]() if name != "followers" else followers()
     shapes, width, height = result if isinstance(result, tuple) else (result, 128, 128)

@@ -119,7 +119,7 @@ void DeveloperPanel::ShowPage(std::vector<Entry> entries) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const float x = kGap + static_cast<float>(i % columns) * (width + kGap);
     const float y = kTop + static_cast<float>(i / columns) * (kButtonHeight + kGap);
-    auto* rt = Place(*buttons_, "Button", {x, y}, {width, kButtonHeight});
+    auto* rt = Place(*buttons_, entries_[i].label.c_str(), {x, y}, {width, kButtonHeight});
     auto* image = rt->object().AddComponent<eng::Image>();
     image->color = kButtonColor;
     auto* button = rt->object().AddComponent<eng::Button>();

@@ -20,10 +20,19 @@ void CurrencyService::Initialize() {
   LevelCompletePopup::PayCompletionCurrency = [this](std::function<void()> then) {
     PayCompletionCurrency(std::move(then));
   };
+  LevelCompletePopup::CompletionCurrencyText = [this] {
+    PelnoCurrency* currency = GetCurrency(0);
+    return "+" +
+        (currency ? currency->Scriptable().FormatAmount(levelCompleteCurrency)
+                  : std::to_string(static_cast<long long>(levelCompleteCurrency)));
+  };
 }
 
 void CurrencyService::DeInitialize() {
-  if (paysCompletion_) LevelCompletePopup::PayCompletionCurrency = nullptr;
+  if (paysCompletion_) {
+    LevelCompletePopup::PayCompletionCurrency = nullptr;
+    LevelCompletePopup::CompletionCurrencyText = nullptr;
+  }
   paysCompletion_ = false;
   BaseService::DeInitialize();
 }

@@ -2,6 +2,7 @@
 // The identity shown for a character or a message sender: name, subtitle and
 // picture. Authored ones are shared read-only; made-up viewers are new objects.
 #include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 
@@ -15,6 +16,12 @@ public:
   std::string subTitle;
   std::string image;              ///< picture path in the content folder
   eng::TemplateRef portraitActor; ///< portrait model; may be empty
+  // The player's own streamer: one portrait model per first-run choice, in
+  // the order of the choice; empty for everyone else.
+  std::vector<eng::TemplateRef> chosenPortraitActors;
+
+  // The portrait model to film: the chosen streamer's, else portraitActor.
+  const eng::TemplateRef& PortraitActor() const;
 };
 
 } // namespace game

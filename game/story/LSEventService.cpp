@@ -11,6 +11,7 @@
 #include "game/story/ResultActionEvent.h"
 #include "game/story/ResultPopupEvent.h"
 #include "game/story/StoryData.h"
+#include "game/stream/LSService.h"
 
 namespace game {
 
@@ -246,6 +247,8 @@ void LSEventService::FinishRun(Outcome isPositiveInner) {
     if (game) game->WinGame();
     Presenter().ShowLevelComplete();
   } else {
+    // The audience left: the live counter falls to nobody as the stream fails.
+    if (auto* stream = Pelno::TryGetService<LSService>()) stream->AudienceLeft();
     if (game) game->FailGame();
     Presenter().ShowLevelFail();
   }

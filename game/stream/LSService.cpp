@@ -49,7 +49,15 @@ int LSService::GetFollowerCount() const {
   return FollowerReward(followerCountEarningBase, followerCountEarningIncrement, isFollowertEarningExponential, index);
 }
 
-void LSService::SetLiveWatcherCount() { StartRoutine(CRSetLiveWatcherCount()); }
+void LSService::SetLiveWatcherCount() {
+  buildUp_.Stop();
+  buildUp_ = StartRoutine(CRSetLiveWatcherCount());
+}
+
+void LSService::AudienceLeft() {
+  buildUp_.Stop();
+  liveStreamData_->SetWatcherCount(0);
+}
 
 eng::Routine LSService::CRSetLiveWatcherCount() {
   auto* data = Pelno::GetService<DataService>();

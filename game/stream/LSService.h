@@ -40,12 +40,15 @@ public:
   static int FollowerReward(int base, float increment, bool exponential, int storyIndex);
   // Starts the watcher build-up on this service.
   void SetLiveWatcherCount();
+  // The audience left (a failed stream): the build-up stops and nobody watches.
+  void AudienceLeft();
 
 private:
   eng::Routine CRSetLiveWatcherCount();
 
   std::unique_ptr<LiveStreamData> liveStreamData_ = std::make_unique<LiveStreamData>();
   std::shared_ptr<SpecificCommentsData> specificComments_;
+  eng::RoutineHandle buildUp_;
 };
 
 } // namespace game

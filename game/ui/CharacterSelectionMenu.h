@@ -1,8 +1,8 @@
 #pragma once
 // The first-run choice of character. On a run where a character was chosen
 // before, it switches its own object off as soon as it is active. Either
-// button records that a character was chosen, and which (the room then
-// spawns that streamer), and moves on to the home menu.
+// button records that a character was chosen, and which (that streamer
+// takes the place of the one in the room), and moves on to the home menu.
 #include "engine/core/Object.h"
 #include "game/ui/BaseMenu.h"
 

@@ -1,5 +1,6 @@
 #include "game/ui/HomeMenu.h"
 
+#include "game/core/GameService.h"
 #include "game/levels/LevelService.h"
 #include "game/story/StoryData.h"
 #include "game/ui/GoLiveButtonHandler.h"
@@ -17,6 +18,9 @@ ENG_REFLECT(HomeMenu, BaseMenu) {
 
 void HomeMenu::OnStart() {
   BaseMenu::OnStart();
+  // On a first run the character choice shows first and brings the home screen after it.
+  auto* game = Pelno::FindService<GameService>();
+  if (game && !game->IsCharacterSelected()) return;
   if (auto* menus = Pelno::GetService<MenuService>()) menus->Show<HomeMenu>();
   OfferRewardedStory();
 }
@@ -29,6 +33,15 @@ void HomeMenu::OfferRewardedStory() {
   if (!popup) return;
   popup->Init(levels->CurrentStory());
   popup->Appear();
+}
+
+void HomeMenu::AppearCompleted() {
+  BaseMenu::AppearCompleted();
+  if (!goLiveOnAppear) return;
+  goLiveOnAppear = false;
+  auto* levels = Pelno::FindService<LevelService>();
+  const bool rewarded = levels && levels->CurrentStory() && levels->CurrentStory()->IsRewarded();
+  if (!rewarded && liveButton) liveButton->OnPlayButtonClick();
 }
 
 void HomeMenu::InitUpgradeButton() {

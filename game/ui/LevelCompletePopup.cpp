@@ -1,8 +1,12 @@
 #include "game/ui/LevelCompletePopup.h"
 
+#include <algorithm>
 #include "engine/core/Log.h"
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/DataService.h"
+#include "game/core/ExtensionHelpers.h"
 #include "game/core/SceneService.h"
 #include "game/levels/LevelService.h"
 #include "game/publisher/PelnoFramework.h"
@@ -12,7 +16,9 @@ namespace game {
 
 ENG_REFLECT(LevelCompletePopup, EndOfStoryPopup) {
   f("nextLevelButton", &LevelCompletePopup::nextLevelButton)("playAgainButton", &LevelCompletePopup::playAgainButton)(
-      "rewardedPlayAgainButton", &LevelCompletePopup::rewardedPlayAgainButton);
+      "rewardedPlayAgainButton", &LevelCompletePopup::rewardedPlayAgainButton)(
+      "followersText", &LevelCompletePopup::followersText)("currencyText", &LevelCompletePopup::currencyText)(
+      "currencyRow", &LevelCompletePopup::currencyRow);
 }
 
 namespace {
@@ -33,6 +39,18 @@ void LevelCompletePopup::AppearStarted() {
   const bool rewarded = PelnoFramework::Settings().hasRewardedOnPlayAgainButton;
   if (rewardedPlayAgainButton) rewardedPlayAgainButton->object().SetActive(rewarded);
   if (playAgainButton) playAgainButton->object().SetActive(!rewarded);
+  auto* data = Pelno::GetService<DataService>();
+  auto* stream = Pelno::GetService<LSService>();
+  if (followersText && data && stream)
+    followersText->SetText(FollowersGainedText(data->FollowerCount(), stream->GetFollowerCount()));
+  const bool pays = static_cast<bool>(CompletionCurrencyText);
+  if (currencyRow) currencyRow->SetActive(pays);
+  if (currencyText && pays) currencyText->SetText(CompletionCurrencyText());
+}
+
+std::string LevelCompletePopup::FollowersGainedText(int before, int after) {
+  const int gained = std::max(0, after - before);
+  return "+" + ExtensionHelpers::AbbrivateNum(static_cast<double>(gained)) + (gained == 1 ? " follower" : " followers");
 }
 
 void LevelCompletePopup::HandleOkButtonTap() {

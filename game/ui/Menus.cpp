@@ -1,6 +1,7 @@
 // The menus with little or no code of their own.
 #include "engine/ui/Button.h"
 #include "game/core/GameService.h"
+#include "game/room/characters/CharacterService.h"
 #include "game/ui/BaseMenu.h"
 #include "game/ui/CharacterSelectionMenu.h"
 #include "game/ui/HomeMenu.h"
@@ -32,6 +33,7 @@ void CharacterSelectionMenu::Choose(int choice) {
     gameService->SetIsCharacterSelected(true);
     gameService->SetChosenCharacter(choice);
   }
+  if (auto* characters = Pelno::FindService<CharacterService>()) characters->RespawnMainCharacter();
   Disappear();
   if (auto* menus = Pelno::GetService<MenuService>()) menus->Show<HomeMenu>();
 }

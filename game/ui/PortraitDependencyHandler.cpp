@@ -43,7 +43,7 @@ void PortraitDependencyHandler::AppearCompleted() {
 eng::Routine PortraitDependencyHandler::CRRender() {
   co_await eng::WaitSecondsRealtime(kRenderDelay);
   auto* portraits = Pelno::FindService<PortraitService>();
-  if (!portraits || !character || !character->portraitActor) co_return;
+  if (!portraits || !character || !character->PortraitActor()) co_return;
   portraits->RenderCharacter(type, *character);
   rendering_ = portraits->IsRendering(type);
   if (!rendering_) co_return;

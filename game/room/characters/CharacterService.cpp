@@ -61,6 +61,15 @@ void CharacterService::SpawnMainCharacter() {
   mainCharacter_ = Spawn(definition, definition.CharacterFor(game ? game->ChosenCharacter() : 0), "");
 }
 
+void CharacterService::RespawnMainCharacter() {
+  if (BaseCharacterHandler* old = mainCharacter_.Get()) {
+    old->object().SetActive(false);
+    eng::Destroy(&old->object());
+  }
+  mainCharacter_ = {};
+  SpawnMainCharacter();
+}
+
 BaseCharacterHandler* CharacterService::GetPlayer() const { return mainCharacter_.Get(); }
 
 std::vector<BaseCharacterHandler*> CharacterService::SpawnedCharacters() const {

@@ -55,6 +55,9 @@ public:
 
   void SetCharacterHolder(CharacterHolder* holder);
   void SpawnMainCharacter();
+  // The streamer of the player's choice in place of the one standing in the
+  // room (the first-run choice is made after the room has spawned one).
+  void RespawnMainCharacter();
   BaseCharacterHandler* GetPlayer() const;
   // Me: the main character (never spawned here, the spawn id is ignored).
   // Otherwise a random present character of the type, or one spawned from

@@ -53,7 +53,7 @@ void PortraitService::RenderCharacter(PortraitType type, const CharacterDetails&
     eng::Destroy(setUp);
     return;
   }
-  handler->Init(detail->animation, detail->particle, detail->particleShowerMaterial, characterDetails.portraitActor);
+  handler->Init(detail->animation, detail->particle, detail->particleShowerMaterial, characterDetails.PortraitActor());
   // The smallest index below the count of active portraits that is free, else the count.
   int index = static_cast<int>(activeRenders.size());
   for (int i = 0; i < static_cast<int>(activeRenders.size()); ++i)

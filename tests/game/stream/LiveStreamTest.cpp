@@ -82,6 +82,19 @@ TEST_F(StreamServiceTest, BoostSpawnerSignals) {
   EXPECT_EQ(boosts, (std::vector<std::pair<float, float>>{{2.0f, 3.0f}}));
 }
 
+// A failed stream: the count falls to nobody and the build-up does not bring it back.
+TEST_F(StreamServiceTest, WhenTheAudienceLeavesNobodyWatchesAnyMore) {
+  StartServices({"story/answers.json"});
+  Data()->SetFollowerCount(1000);
+  stream->SetLiveWatcherCount();
+  RunFor(6);
+  ASSERT_GT(StreamData().watcherCount(), 0);
+  stream->AudienceLeft();
+  EXPECT_EQ(StreamData().watcherCount(), 0);
+  RunFor(45);
+  EXPECT_EQ(StreamData().watcherCount(), 0);
+}
+
 // Few followers are replaced by 11..49; the count climbs to 0.3..0.5 of
 // them in three to ten steps, one every 1..4 s of game time.
 TEST_F(StreamServiceTest, WatcherBuildUpClimbsToTheAverage) {

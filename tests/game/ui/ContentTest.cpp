@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -9,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/audio/SoundService.h"
+#include "game/core/DataService.h"
 #include "game/core/GameService.h"
 #include "game/core/Pelno.h"
 #include "game/core/SaveService.h"
@@ -22,6 +28,7 @@
 #include "game/ui/GoLiveButtonHandler.h"
 #include "game/ui/HomeMenu.h"
 #include "game/ui/LevelCompletePopup.h"
+#include "game/ui/LevelFailPopup.h"
 #include "game/ui/MenuService.h"
 #include "game/ui/PopupService.h"
 
@@ -132,6 +139,66 @@ TEST_F(ContentTest, PlayingAWonStoryAgainWithoutAVideoReplaysIt) {
   engine.RunFor(3);
   EXPECT_EQ(game::Pelno::GetService<game::SceneService>()->ActiveScenes().front(), "scenes/Game.json");
   EXPECT_EQ(game::Pelno::GetService<game::LevelService>()->CurrentStoryIndex(), 0); // the reloaded service
+}
+
+TEST_F(ContentTest, TheWinPopupSaysWhatTheStreamEarned) {
+  StartGame();
+  game::Pelno::GetService<game::DataService>()->SetFollowerCount(40);
+  auto* popup = game::Pelno::GetService<game::PopupService>()->Show<game::LevelCompletePopup>();
+  ASSERT_NE(popup, nullptr);
+  engine.RunFor(1.5);
+  ASSERT_TRUE(popup->followersText && popup->currencyText && popup->currencyRow);
+  // The first story's reward takes the player to 100 followers.
+  EXPECT_EQ(popup->followersText->text(), "+60 followers");
+  EXPECT_TRUE(popup->currencyRow->activeInHierarchy()) << "the game scene's economy pays the story";
+  EXPECT_EQ(popup->currencyText->text().front(), '+');
+  EXPECT_NE(popup->currencyText->text(), "+0");
+  EXPECT_EQ(game::LevelCompletePopup::FollowersGainedText(500, 400), "+0 followers");
+  EXPECT_EQ(game::LevelCompletePopup::FollowersGainedText(0, 1), "+1 follower");
+  EXPECT_EQ(game::LevelCompletePopup::FollowersGainedText(0, 12345), "+12.3k followers");
+}
+
+TEST_F(ContentTest, TryingAFailedStoryAgainGoesLiveWithTheSameStory) {
+  StartGame();
+  game::Pelno::GetService<game::GameService>()->SetIsCharacterSelected(true);
+  game::PelnoFramework::MutableSettings().hasAdOnGameSceneReload = false;
+  game::Pelno::GetService<game::LevelService>()->SetCurrentStoryIndex(1);
+  auto* popup = game::Pelno::GetService<game::PopupService>()->Show<game::LevelFailPopup>();
+  ASSERT_NE(popup, nullptr);
+  engine.RunFor(1.5);
+  ASSERT_TRUE(popup->retryButton && popup->retryButton->object().activeInHierarchy());
+  popup->retryButton->Click();
+  engine.RunFor(5);
+  EXPECT_EQ(game::Pelno::GetService<game::LevelService>()->CurrentStoryIndex(), 1);
+  EXPECT_TRUE(game::Pelno::GetService<game::GameService>()->IsGamePlaying()) << "live again, not at home";
+  EXPECT_FALSE(game::HomeMenu::goLiveOnAppear);
+}
+
+// Every text of the shipped screens takes its size from the one type scale.
+TEST(UiContentTest, EveryTextIsOnTheTypeScale) {
+  const std::set<double> scale = {28, 36, 44, 52, 60, 72, 96, 120};
+  const std::filesystem::path root = STREAMER_SOURCE_DIR "/content";
+  int texts = 0;
+  for (const char* folder : {"ui", "economy", "publisher"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path());
+      const auto doc = nlohmann::json::parse(in, nullptr, false);
+      ASSERT_FALSE(doc.is_discarded()) << entry.path();
+      std::vector<const nlohmann::json*> stack = {&doc};
+      while (!stack.empty()) {
+        const nlohmann::json& node = *stack.back();
+        stack.pop_back();
+        if (node.is_object() && node.value("type", "") == "Text" && node.contains("fontSize")) {
+          ++texts;
+          const double size = node["fontSize"].get<double>();
+          EXPECT_TRUE(scale.count(size) || size >= 140) << entry.path().lexically_relative(root) << ": " << size;
+        }
+        if (node.is_structured())
+          for (const auto& child : node) stack.push_back(&child);
+      }
+    }
+  EXPECT_GT(texts, 50);
 }
 
 } // namespace
