@@ -33,6 +33,7 @@ bool Image::SetNativeSize() {
 }
 
 float Image::PreferredSize(int axis) const {
+  if (sliceBorder != glm::vec4(0)) return -1; // made to stretch: the picture's own size says nothing
   UiSystem* ui = UiSystem::Find();
   auto size = ui ? ui->SpriteSize(sprite) : std::nullopt;
   return size ? (*size)[axis] : -1.0f;

@@ -3,7 +3,8 @@
 // the picture keeps its proportions inside the rectangle; `fillAmount` below
 // 1 shows only part of it, cut from the left or the bottom. A `sliceBorder`
 // draws it nine-sliced: the corners keep their size and the edges and middle
-// stretch, so one rounded picture makes cards and buttons of any size.
+// stretch, so one rounded picture makes cards and buttons of any size; a
+// sliced image has no preferred layout size (a group keeps its rectangle's).
 //
 // Picture sizes come from the renderer (UiSystem::SetSpriteSizeSource); in a
 // headless run a picture has no known size, so SetNativeSize leaves the size

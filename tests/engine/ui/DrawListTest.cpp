@@ -185,6 +185,14 @@ TEST_F(SlicedDrawTest, PiecesTurnAboutTheWholeCardsPivot) {
   }
 }
 
+// A layout group keeps a sliced card's own height: the picture's 96 pixels are no size for it.
+TEST_F(SlicedDrawTest, ACardHasNoPreferredSizeOfItsPicture) {
+  eng::Image* card = Card({300, 150});
+  EXPECT_EQ(card->PreferredSize(1), -1);
+  card->sliceBorder = {0, 0, 0, 0};
+  EXPECT_EQ(card->PreferredSize(1), 96);
+}
+
 TEST_F(SlicedDrawTest, WithoutAPictureSizeTheCardIsOneQuad) {
   ui().SetSpriteSizeSource({});
   Card({400, 200});
