@@ -50,14 +50,28 @@ SceneObject* LayoutRoot(SceneObject& o) {
   return root;
 }
 
+// Sizes `o` to its content along `axis` when it fits its content.
+void Fit(SceneObject& o, int axis) {
+  auto* fitter = Enabled<ContentSizeFitter>(o);
+  RectTransform* rt = fitter ? o.GetComponent<RectTransform>() : nullptr;
+  if (!rt || fitter->fitAlong(axis) == FitMode::Unconstrained) return;
+  const LayoutSizes sizes = LayoutSizesOf(o, axis);
+  rt->DriveSizeAlong(axis, fitter->fitAlong(axis) == FitMode::MinSize ? sizes.min : sizes.preferred);
+}
+
+// Content that fits itself, deepest first: a column that fits its children
+// measures a nested one at the size it is about to take.
+void FitFromBelow(SceneObject& o, int axis) {
+  if (!o.activeSelf()) return;
+  for (const auto& child : o.children()) FitFromBelow(*child, axis);
+  Fit(o, axis);
+}
+
 void SetLayout(SceneObject& o, int axis) {
   if (!o.activeSelf()) return;
-  RectTransform* rt = o.GetComponent<RectTransform>();
-  if (!rt) return;
-  if (auto* fitter = Enabled<ContentSizeFitter>(o); fitter && fitter->fitAlong(axis) != FitMode::Unconstrained) {
-    const LayoutSizes sizes = LayoutSizesOf(o, axis);
-    rt->DriveSizeAlong(axis, fitter->fitAlong(axis) == FitMode::MinSize ? sizes.min : sizes.preferred);
-  }
+  if (!o.GetComponent<RectTransform>()) return;
+  for (const auto& child : o.children()) FitFromBelow(*child, axis);
+  Fit(o, axis);
   if (auto* group = Enabled<LayoutGroup>(o)) group->Arrange(axis);
   for (const auto& child : o.children()) SetLayout(*child, axis);
 }

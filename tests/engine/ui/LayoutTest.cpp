@@ -66,6 +66,18 @@ TEST_F(LayoutTest, FitterSizesTheColumnToItsChildren) {
   EXPECT_EQ(TopLeft(children[2]), glm::vec2(10, 135));
 }
 
+// A child that fits its own content (a nested column) takes its height
+// before the column places it: in one pass, the ones after it follow it.
+TEST_F(LayoutTest, AChildThatFitsItsContentIsPlacedAtItsFittedSize) {
+  auto* inner = children[0]->object().AddComponent<eng::VerticalLayoutGroup>();
+  inner->childForceExpandHeight = false;
+  children[0]->object().AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::FitMode::PreferredSize;
+  for (const char* n : {"A1", "A2"}) Rect(n, &children[0]->object(), {0, 0}, {50, 20});
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(children[0]->size().y, 40);
+  EXPECT_EQ(TopLeft(children[1]), glm::vec2(10, 30 + 40 + 5));
+}
+
 TEST_F(LayoutTest, ControlledHeightsFollowTextAndLayoutElements) {
   group->controlChildHeight = true;
   auto* text = children[0]->object().AddComponent<eng::Text>();
