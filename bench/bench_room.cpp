@@ -193,7 +193,7 @@ constexpr int kWalkFrames = 6000;
 
 void PerFrame(benchmark::State& state, std::int64_t frames) {
   state.counters["us_per_frame"] =
-      benchmark::Counter(static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // BM_NavMeshBuild: the room's navigation mesh built from its floor and
