@@ -129,6 +129,7 @@ TEST_F(SaveServiceTest, EveryGameStateChangeWritesTheFileEvenWithTheSameValue) {
   StartSave();
   auto* gameService = Add<game::GameService>();
   auto* probe = Add<ProbeService>();
+  save->WaitForWrites(); // what starting the game service wrote is counted before
   const int before = CountContaining("Writing save data to disk...");
   probe->count = 11;
   gameService->SetCurrentGameState(game::GameState::Ready);
