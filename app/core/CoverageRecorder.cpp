@@ -73,12 +73,14 @@ void CoverageRecorder::RegisterStories() {
   auto* levels = game::Pelno::FindService<game::LevelService>();
   const game::StorySetup* setup = levels ? levels->CurrentStorySetup() : nullptr;
   if (!setup) return;
-  for (const auto& story : setup->Stories()) {
+  // Every story is loaded here: the game itself loads one when it plays it.
+  for (std::size_t i = 0; i < setup->Stories().size(); ++i) {
+    const auto story = setup->LoadStory(i);
     if (!story) continue;
     storyOrder_.push_back(story->StoryID());
     auto& entry = data_.stories[story->StoryID()];
     entry.storyId = story->StoryID();
-    entry.file = story.path();
+    entry.file = setup->Stories()[i].path();
   }
 }
 

@@ -70,12 +70,20 @@ void LevelService::SetStory() {
     eng::Log::Info("There are no story sets!");
     return;
   }
-  std::vector<bool> canRepeat;
-  for (const auto& story : setup->Stories()) canRepeat.push_back(story && story->CanRepeat());
+  const std::size_t count = setup->Stories().size();
   StoryProgress progress = Progress();
+  // Which stories repeat decides the choice only past the first pass; only
+  // then is it read, from every story file.
+  std::vector<bool> canRepeat(count, false);
+  if (progress.currentStoryIndex >= static_cast<int>(count))
+    for (std::size_t i = 0; i < count; ++i) canRepeat[i] = setup->StoryCanRepeat(i);
   const int chosen = StoryChoice::Choose(progress, canRepeat);
   Store(progress);
-  currentStory_ = setup->Stories()[static_cast<std::size_t>(chosen)].shared();
+  // Only the chosen story loads. One that does not is left out: the next
+  // one in the list that loads plays instead.
+  currentStory_.reset();
+  for (std::size_t tried = 0; tried < count && !currentStory_; ++tried)
+    currentStory_ = setup->LoadStory((static_cast<std::size_t>(chosen) + tried) % count);
 }
 
 void LevelService::SetController() {

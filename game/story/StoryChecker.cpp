@@ -329,7 +329,11 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
           add("no story file '" + (s.is_string() ? s.get<std::string>() : eng::detail::Excerpt(s)) + "'",
               "/stories/" + std::to_string(i));
       }
-    if (!HasErrors(issues)) LoadAsTheGameDoes(relativePath, issues);
+    if (!HasErrors(issues)) {
+      std::vector<std::string> stories;
+      for (const auto& s : doc["stories"]) stories.push_back(s.get<std::string>()); // every entry is a file, above
+      LoadAsTheGameDoes(relativePath, issues, stories);
+    }
     Locate(issues, *text);
     return issues;
   }
@@ -490,11 +494,18 @@ void StoryChecker::CheckObjects(const std::string& relativePath, std::vector<Sto
   Report(capture, relativePath, issues);
 }
 
-void StoryChecker::LoadAsTheGameDoes(const std::string& relativePath, std::vector<StoryIssue>& issues) {
+void StoryChecker::LoadAsTheGameDoes(const std::string& relativePath, std::vector<StoryIssue>& issues,
+                                     const std::vector<std::string>& setupStories) {
   eng::LogCapture capture;
   auto& assets = eng::Engine::Current().assets();
   assets.Clear(); // a file loaded earlier as another's field must report its own errors now
   assets.LoadAny(relativePath);
+  // The game loads a setup's stories one at a time as it plays them; the
+  // check loads them all, so a story that would not load is named here.
+  for (std::size_t i = 0; i < setupStories.size(); ++i)
+    if (!assets.Load<StoryData>(setupStories[i]))
+      eng::Log::Error(
+          fmt::format("{}: error: stories[{}]: the story \"{}\" cannot be loaded", relativePath, i, setupStories[i]));
   Report(capture, relativePath, issues);
 }
 

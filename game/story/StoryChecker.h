@@ -69,7 +69,10 @@ public:
 
 private:
   void CheckObjects(const std::string& relativePath, std::vector<StoryIssue>& issues);
-  void LoadAsTheGameDoes(const std::string& relativePath, std::vector<StoryIssue>& issues);
+  // `setupStories`: a setup's story files, loaded after it as the game
+  // would load each when it plays it.
+  void LoadAsTheGameDoes(const std::string& relativePath, std::vector<StoryIssue>& issues,
+                         const std::vector<std::string>& setupStories = {});
   bool FailsOnItsOwn(const std::string& message) const;
   void Report(const eng::LogCapture& capture, const std::string& relativePath, std::vector<StoryIssue>& issues);
 

@@ -152,20 +152,45 @@ TEST_F(LevelServiceTest, StoryThatDoesNotLoadIsReportedAndNotStarted) {
 }
 
 // A setup with one good story among files the game cannot load plays the
-// good one; each bad one is named in an error.
+// good one; each bad one is named in an error when its turn comes, and none
+// is loaded with the setup.
 TEST_F(LevelServiceTest, ABadStoryIsLeftOutOfItsSetupAndTheOthersPlay) {
   auto setup = engine.assets().Load<game::StorySetup>("story/bad/setup.json");
   ASSERT_TRUE(setup);
-  ASSERT_EQ(setup->Stories().size(), 1u);
-  EXPECT_EQ(setup->Stories()[0].path(), "story/instant.json");
-  for (const char* bad : {"garbage", "array", "unknown_event", "empty", "own_comments", "missing"})
-    EXPECT_TRUE(log.Contains("story/bad/setup.json: error: stories[") &&
-                log.Contains(std::string("the story \"story/bad/") + bad +
-                             ".json\" cannot be loaded and is left out of the setup"))
-        << bad;
+  ASSERT_EQ(setup->Stories().size(), 7u);
+  EXPECT_EQ(setup->Stories()[1].path(), "story/instant.json");
+  EXPECT_FALSE(log.Contains("cannot be loaded"));
+  EXPECT_FALSE(engine.assets().IsLoaded("story/instant.json"));
   auto* service = NewLevelService({std::const_pointer_cast<game::StorySetup>(setup)});
-  ASSERT_TRUE(service->CurrentStory());
+  ASSERT_TRUE(service->CurrentStory()) << "the first story does not load, so the next one plays";
   EXPECT_EQ(service->CurrentStory()->StoryID(), "instant");
+  const char* bad[] = {"garbage", nullptr, "array", "unknown_event", "empty", "own_comments", "missing"};
+  for (std::size_t i = 0; i < std::size(bad); ++i) {
+    if (!bad[i]) continue;
+    EXPECT_FALSE(setup->LoadStory(i)) << bad[i];
+    EXPECT_TRUE(log.Contains("story/bad/setup.json: error: stories[" + std::to_string(i) + "]: the story \"story/bad/" +
+                             bad[i] + ".json\" cannot be loaded and is left out of the setup"))
+        << bad[i];
+  }
+}
+
+// Only the story that plays is loaded; which stories repeat is read from
+// the files once the first pass is over, without loading them.
+TEST_F(LevelServiceTest, OnlyTheChosenStoryLoads) {
+  auto setup = std::make_shared<game::StorySetup>();
+  setup->id = "lazy";
+  for (const char* file : {"story/answers.json", "story/repeat_a.json", "story/instant.json"})
+    setup->stories.emplace_back(file, nullptr);
+  auto* service = NewLevelService({setup});
+  ASSERT_TRUE(service->CurrentStory());
+  EXPECT_EQ(service->CurrentStory()->StoryID(), "answers");
+  EXPECT_TRUE(engine.assets().IsLoaded("story/answers.json"));
+  for (const char* file : {"story/repeat_a.json", "story/instant.json"}) EXPECT_FALSE(engine.assets().IsLoaded(file));
+  EXPECT_TRUE(setup->StoryCanRepeat(1));
+  EXPECT_FALSE(setup->StoryCanRepeat(2));
+  EXPECT_FALSE(engine.assets().IsLoaded("story/repeat_a.json")) << "read, not kept";
+  ASSERT_TRUE(setup->LoadStory(1));
+  EXPECT_TRUE(setup->StoryCanRepeat(1)) << "and the same once loaded";
 }
 
 TEST_F(LevelServiceTest, PlayCountLivesInTheSaveTable) {

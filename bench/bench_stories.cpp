@@ -1,0 +1,143 @@
+// What the number of stories costs the start of the game. A generated copy
+// of the content lists the shipped stories and N copies of one of them; the
+// game boots it as a window run does (loads spread over frames) and the run
+// records its slowest frame and how much resident memory the boot took.
+// Every boot runs in a child process of its own, so the memory one leaves
+// behind does not hide the next one's.
+//
+// Goals: no frame over 33 ms with 10,000 stories, and resident memory
+// growing by at most 5 MB per 1,000 stories (mb_per_1000_stories, against a
+// boot of the shipped stories alone).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Log.h"
+#include "game/core/SaveService.h"
+#include "game/levels/LevelService.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxBootFrames = 1200;    // twenty seconds at most
+constexpr int kFramesAfterLevels = 120; // two seconds past the game scene's level service
+
+// A copy of the shipped content whose default setup also lists `extra`
+// copies of the first story, each under an id of its own.
+fs::path GenerateContent(const fs::path& dir, int extra) {
+  const fs::path content = dir / "content";
+  fs::remove_all(content);
+  fs::create_directories(dir);
+  fs::copy(fs::path(STREAMER_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+  const fs::path setupPath = content / "story_setups" / "default.json";
+  eng::Json setup = eng::Json::parse(std::ifstream(setupPath));
+  const std::string first = setup["stories"][0].get<std::string>();
+  eng::Json story = eng::Json::parse(std::ifstream(content / first));
+  fs::create_directories(content / "stories" / "generated");
+  for (int i = 0; i < extra; ++i) {
+    const std::string name = "stories/generated/story_" + std::to_string(i) + ".json";
+    story["storyID"] = "generated_" + std::to_string(i);
+    story["storyName"] = "Generated " + std::to_string(i);
+    std::ofstream(content / name) << story.dump(1);
+    setup["stories"].push_back(name);
+  }
+  std::ofstream(setupPath) << setup.dump(2);
+  return content;
+}
+
+long ResidentBytes() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+struct Boot {
+  double worstFrameMs = 0;
+  double residentMb = 0; // grown from before the engine to the end of the boot
+  int storiesListed = 0;
+};
+
+Boot BootOnce(const fs::path& content, const fs::path& data) {
+  Boot boot;
+  const long before = ResidentBytes();
+  {
+    eng::Log::SetConsoleEnabled(false);
+    game::SaveService::SetDataFolder(data.string());
+    eng::EngineConfig config;
+    config.contentRoot = content.string();
+    eng::Engine engine(config);
+    engine.scenes().LoadBuildList();
+    engine.scenes().LoadSceneAsync("scenes/PelnoMainScene.json");
+    // Frames at 60 Hz, as a window shows them, so the loads off the main
+    // thread take the time they take in play; a frame's cost is its work.
+    const auto tick = std::chrono::microseconds(16667);
+    auto next = std::chrono::steady_clock::now();
+    game::LevelService* levels = nullptr;
+    for (int frame = 0, after = 0; frame < kMaxBootFrames && after < kFramesAfterLevels; ++frame) {
+      const auto start = std::chrono::steady_clock::now();
+      engine.RunFrames(1);
+      const auto end = std::chrono::steady_clock::now();
+      boot.worstFrameMs = std::max(boot.worstFrameMs, std::chrono::duration<double, std::milli>(end - start).count());
+      if (!levels) levels = engine.scenes().FindObjectOfType<game::LevelService>();
+      else ++after;
+      next = std::max(next + tick, end);
+      std::this_thread::sleep_until(next);
+    }
+    boot.residentMb = static_cast<double>(ResidentBytes() - before) / (1024.0 * 1024.0);
+    if (levels)
+      if (const game::StorySetup* setup = levels->CurrentStorySetup())
+        boot.storiesListed = static_cast<int>(setup->Stories().size());
+  }
+  return boot;
+}
+
+// The boot in a child process; its figures come back through a pipe.
+Boot BootInChild(const fs::path& content, const fs::path& data) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    const Boot boot = BootOnce(content, data);
+    const bool sent = ::write(fds[1], &boot, sizeof boot) == static_cast<ssize_t>(sizeof boot);
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  Boot boot;
+  if (child < 0 || ::read(fds[0], &boot, sizeof boot) != static_cast<ssize_t>(sizeof boot)) boot = {};
+  ::close(fds[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return boot;
+}
+
+void BM_BootWithStories(benchmark::State& state) {
+  const int extra = static_cast<int>(state.range(0));
+  const auto dir = fs::temp_directory_path() / ("streamer_bench_stories_" + std::to_string(::getpid()));
+  Boot shipped, many;
+  for (auto _ : state) {
+    shipped = BootInChild(GenerateContent(dir, 0), dir / "data_shipped");
+    many = BootInChild(GenerateContent(dir, extra), dir / "data_many");
+  }
+  fs::remove_all(dir);
+  if (many.storiesListed < extra) state.SkipWithError("the generated setup did not load");
+  state.counters["worst_frame_ms"] = many.worstFrameMs;
+  state.counters["shipped_worst_frame_ms"] = shipped.worstFrameMs;
+  state.counters["stories"] = many.storiesListed;
+  state.counters["mb_per_1000_stories"] = (many.residentMb - shipped.residentMb) * 1000.0 / extra;
+}
+BENCHMARK(BM_BootWithStories)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
