@@ -178,7 +178,8 @@ TEST_F(SlicedDrawTest, CornersKeepTheirSizeWhileTheMiddleStretches) {
 TEST_F(SlicedDrawTest, PiecesTurnAboutTheWholeCardsPivot) {
   auto* card = Card({400, 200});
   card->object().transform().SetLocalEulerAngles({0, 0, 90});
-  for (const auto& piece : Draw()[0].items) {
+  const auto draws = Draw();
+  for (const auto& piece : draws[0].items) {
     const glm::vec2 pivotPoint = piece.rect.min + piece.pivot * (piece.rect.max - piece.rect.min);
     EXPECT_NEAR(pivotPoint.x, 540, 1e-3);
     EXPECT_NEAR(pivotPoint.y, 960, 1e-3);
