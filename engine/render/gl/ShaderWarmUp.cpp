@@ -30,18 +30,26 @@ namespace {
 
 constexpr glm::ivec2 kSize{8, 8}; // pixels drawn in each target
 // Names no content path can take (they hold a ':').
-constexpr const char* kPot = "warm-up:pot";           // 4 x 4: sides a power of two
-constexpr const char* kNpot = "warm-up:npot";         // 3 x 3
+// Pictures of each shape the driver tells apart: sides a power of two or
+// not, each way (a 128 x 80 picture is a kind of its own).
+struct Shape {
+  const char* name;
+  int width, height;
+};
+constexpr Shape kShapes[] = {
+    {"warm-up:pot", 4, 4}, {"warm-up:npot", 3, 3}, {"warm-up:wide", 4, 3}, {"warm-up:tall", 3, 4}};
+constexpr const char* kPot = "warm-up:pot";
+constexpr const char* kNpot = "warm-up:npot";
 constexpr const char* kPortrait = "warm-up:portrait"; // a render texture with depth, 8 x 8
 constexpr const char* kPicture = "warm-up:picture";   // a kept canvas's picture, 6 x 6
 
 enum Target { kScreen, kBuffer, kRenderTexture, kPictureTarget };
 
-GlTexture Checker(int side, bool repeat) {
-  std::vector<unsigned char> rgba(static_cast<std::size_t>(side * side * 4), 255);
+GlTexture Checker(Shape shape, bool repeat) {
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(shape.width * shape.height * 4), 255);
   for (std::size_t i = 0; i < rgba.size(); i += 8) rgba[i] = 40;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), side, side, 32, side * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), shape.width, shape.height, 32, shape.width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
   if (!surface) return {};
   GlTexture t =
       GlTexture::FromSurface(surface, repeat, repeat); // materials repeat with mipmaps, as the cache loads them
@@ -75,10 +83,9 @@ UiDrawItem Text(glm::vec2 lo, glm::vec2 hi) {
 // kind of draw a world, so a step builds about one program's machine code.
 struct ShaderWarmUp::World {
   explicit World(TextureCache& cache) : textures(cache) {
-    for (bool repeat : {false, true}) {
-      textures.Adopt(kPot, repeat, Checker(4, repeat));
-      textures.Adopt(kNpot, repeat, Checker(3, repeat));
-    }
+    // Made (and, for materials, their mipmaps generated) before the first frame.
+    for (bool repeat : {false, true})
+      for (const Shape& shape : kShapes) textures.Adopt(shape.name, repeat, Checker(shape, repeat));
     plainCamera = Add<Camera>("camera", {0, 0, 0});
     plainCamera->clearFlags = CameraClear::SolidColor;
     skyCamera = Add<Camera>("sky camera", {0, 0, 0});
@@ -94,8 +101,10 @@ struct ShaderWarmUp::World {
       return m;
     };
     // Opaque and see-through surfaces, plain and with each kind of texture.
+    std::vector<const char*> kinds{nullptr}; // plain, then each shape of picture
+    for (const Shape& shape : kShapes) kinds.push_back(shape.name);
     for (bool transparent : {false, true})
-      for (const char* texture : {static_cast<const char*>(nullptr), kPot, kNpot}) {
+      for (const char* texture : kinds) {
         auto* r = Add<MeshRenderer>("mesh", {0, 0, 3});
         r->SetMaterial(material(texture, transparent));
         Room().meshes.push_back(r);
@@ -103,7 +112,7 @@ struct ShaderWarmUp::World {
     RenderWorld& shadows = Room(); // a box and its shadow
     shadows.meshes.push_back(rooms.front()->meshes.front());
     shadowRoom = &shadows;
-    for (const char* texture : {static_cast<const char*>(nullptr), kPot, kNpot}) {
+    for (const char* texture : kinds) {
       auto* p = Add<ParticleSystem>("particles", {0, 0, 2});
       p->startSize = 0.5f;
       p->startSpeed = 0;
@@ -137,7 +146,8 @@ struct ShaderWarmUp::World {
       c.items = std::move(items);
     };
     canvas({Quad({0, 0}, {8, 8}), Text({0, 0}, {8, 8})});
-    std::vector<UiDrawItem> pictures{Quad({1, 1}, {7, 7}, kNpot), Quad({1, 1}, {6, 6}, kPot)};
+    std::vector<UiDrawItem> pictures;
+    for (const Shape& shape : kShapes) pictures.push_back(Quad({1, 1}, {7, 7}, shape.name));
     for (const char* sprite : {kNpot, kPot}) {
       UiDrawItem& clipped = pictures.emplace_back(Quad({0, 0}, {8, 8}, sprite));
       clipped.clipped = true;
@@ -152,10 +162,8 @@ struct ShaderWarmUp::World {
   }
   ~World() {
     buffer.Free();
-    for (bool repeat : {false, true}) {
-      textures.Forget(kPot, repeat);
-      textures.Forget(kNpot, repeat);
-    }
+    for (bool repeat : {false, true})
+      for (const Shape& shape : kShapes) textures.Forget(shape.name, repeat);
   }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
