@@ -50,4 +50,6 @@ set(STREAMER_RECAST OFF)
 
 # Every object file of the game and its libraries: exceptions and threads.
 add_compile_options(-fexceptions -pthread)
+# clang 14 warns that <experimental/coroutine> (StdCompat.h's, the only one libc++ 13 has) is going away.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -pthread)

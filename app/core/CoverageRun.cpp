@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "app/core/AutoplayBot.h"
 #include "app/core/CoverageRecorder.h"
 #include "app/core/HeadlessDriver.h"

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/StdCompat.h"
+
 namespace app {
 namespace {
 

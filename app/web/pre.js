@@ -2,8 +2,8 @@
 // browser's IndexedDB (read before main runs; written after each save and
 // when the page is hidden), and the game's command line comes from the
 // address (?autoplay&stories=1 -> --autoplay --stories 1).
-Module['arguments'] = Module['arguments'] || [];
-if (typeof location !== 'undefined' && location.search.length > 1) {
+if (typeof document !== 'undefined' && location.search.length > 1) {
+  Module['arguments'] = Module['arguments'] || [];
   for (const part of location.search.substring(1).split('&')) {
     const [name, value] = part.split('=').map(decodeURIComponent);
     if (!/^[a-z][a-z-]*$/.test(name)) continue; // only option names, never paths or other text

@@ -95,7 +95,14 @@ std::shared_ptr<LoadOperation> SceneManager::StartLoad(std::string_view pathOrNa
   } else {
     // Read and parse off the main thread; objects are made on the main thread.
     const Assets& assets = engine_.assets();
-    op->parsed_ = std::async(std::launch::async, [&assets, path = op->path_]() -> std::shared_ptr<Json> {
+    auto policy = std::launch::async;
+#ifdef __EMSCRIPTEN__
+    // A web worker that finishes goes back to the pool only when the main
+    // thread returns to the browser, which a run that waits for its loads
+    // never does: such a run parses on its own thread when it waits.
+    if (engine_.config().waitForLoads) policy = std::launch::deferred;
+#endif
+    op->parsed_ = std::async(policy, [&assets, path = op->path_]() -> std::shared_ptr<Json> {
       std::string error;
       auto text = assets.ReadText(path, &error);
       if (!text) {

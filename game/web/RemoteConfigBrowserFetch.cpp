@@ -1,6 +1,7 @@
 // The remote configuration's transfer in a web page: the browser's fetch,
 // waited for on the worker thread. The browser follows redirects itself and
 // keeps to the page's cross-origin rules.
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -14,6 +15,11 @@ RemoteConfigFetch::Reply RemoteConfigFetch::Transfer(const Request& request, con
   Reply reply;
   if (cancel) {
     reply.error = "cancelled";
+    return reply;
+  }
+  // Node (the headless runs) has no XMLHttpRequest, which the fetch is made of.
+  if (!EM_ASM_INT({ return typeof XMLHttpRequest != 'undefined'; })) {
+    reply.error = "this runtime has no network requests";
     return reply;
   }
   emscripten_fetch_attr_t attr;
