@@ -6,7 +6,8 @@
 //
 // CHECK is one of
 //   story   the page plays until the autoplay summary line; fails on a
-//           console error that stops the game or when it takes too long
+//           exception that stops the game or when it takes too long; the
+//           frame rate is measured for 5 s while the stream is live
 //   home    the page runs until its first scene is up, then a screenshot
 //           is written to SHOT.png and must not be one flat colour; the
 //           frame rate of the next seconds is measured
@@ -125,6 +126,10 @@ const frameRate = (seconds) => evaluate(`new Promise((resolve) => {
 })`);
 
 if (check === 'story') {
+  // The stream is live a few seconds after the bot presses go-live.
+  await new Promise((resolve) => setTimeout(resolve, 15000));
+  const liveFps = await frameRate(5);
+  console.log(`browser: ${liveFps.toFixed(1)} frames a second during the story`);
   const live = await waitForLine(/^story '/);
   console.log(`browser: ${live}`);
   const summary = await waitForLine(/^Autoplay: \d+ of \d+ stories played/);
