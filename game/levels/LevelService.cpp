@@ -67,7 +67,7 @@ void LevelService::Store(const StoryProgress& p) {
 void LevelService::SetStory() {
   const StorySetup* setup = CurrentStorySetup();
   if (!setup || setup->Stories().empty()) {
-    eng::Log::Info("There are no story sets!");
+    eng::Log::Error("There are no story sets!"); // nothing to play: the authored data is at fault
     return;
   }
   const std::size_t count = setup->Stories().size();

@@ -55,13 +55,20 @@ TEST_F(LevelServiceTest, UnknownSetupFallsBackToTheFirst) {
   EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Active story set is default"));
 }
 
-TEST_F(LevelServiceTest, NoSetupsMeansNoStory) {
+// Either leaves the game with nothing to play: an error says so, rather than
+// a home menu that waits for ever in silence.
+TEST_F(LevelServiceTest, NoSetupsOrASetupWithoutStoriesMeansNoStoryAndAnError) {
   StartServices({"story/answers.json"});
   eng::Destroy(&levels->object());
   RunFrames(1);
   auto* empty = NewLevelService({});
   EXPECT_FALSE(empty->CurrentStory());
   EXPECT_TRUE(log.Has(eng::LogLevel::Error, "There are no level sets!"));
+  eng::Destroy(&empty->object());
+  RunFrames(1);
+  auto* storyless = NewLevelService({Setup("storyless", {})});
+  EXPECT_FALSE(storyless->CurrentStory());
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "There are no story sets!"));
 }
 
 TEST_F(LevelServiceTest, RestartGivesTheSameStory) {
