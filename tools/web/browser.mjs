@@ -147,7 +147,10 @@ if (check === 'story') {
   console.log(`browser: ${fps.toFixed(1)} frames a second`);
 }
 socket.close();
+// The profile is read again by the next start: the browser writes it out as it closes.
+const closed = new Promise((resolve) => chromium.on('exit', resolve));
 chromium.kill('SIGTERM');
+await closed;
 process.exit(0);
 
 // Distinct colours of an 8-bit RGB(A) PNG (what Chromium writes), up to 1000.

@@ -48,7 +48,7 @@ cmake --build --preset web -j"$JOBS"
 for f in streamer.html streamer.js streamer.wasm streamer.data streamer.worker.js; do
   cp "build-web/bin/$f" "$out/$f"
   gzip -9 -k -f "$out/$f"
-  if command -v brotli >/dev/null; then brotli -f -q 11 -o "$out/$f.br" "$out/$f"; fi
+  if command -v brotli >/dev/null; then brotli -f -q 9 -o "$out/$f.br" "$out/$f"; fi
 done
 total() { cat "$@" 2>/dev/null | wc -c; }
 echo "web build: $out/streamer.html ($(($(total "$out"/streamer.{html,js,wasm,data,worker.js}) / 1024)) KiB," \

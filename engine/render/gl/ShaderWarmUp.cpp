@@ -224,7 +224,7 @@ ShaderWarmUp::ShaderWarmUp(SceneRenderer& scene, UiRenderer& ui, TextureCache& t
   };
   for (Target kind : {kScreen, kBuffer}) {
     for (const auto& r : w.rooms) steps_.emplace_back(room(kind, r.get()));
-    steps_.emplace_back([&scene, &ui, &w, bind, kind] {
+    steps_.emplace_back([&ui, &w, bind, kind] {
       if (!bind(kind)) return;
       GL(glEnable(GL_DEPTH_TEST));
       GL(glDepthFunc(GL_LEQUAL));
