@@ -53,28 +53,6 @@ NavSystem::~NavSystem() {
   dtFreeCrowd(crowd_);
 }
 
-void NavSystem::SetNavMesh(std::shared_ptr<const NavMesh> mesh, const void* owner) {
-  mesh_ = std::move(mesh);
-  owner_ = mesh_ ? owner : nullptr;
-  RebuildCrowd();
-}
-
-std::shared_ptr<const NavMesh> NavSystem::Built(const std::vector<NavBox>& boxes,
-                                                const NavBuildSettings& settings) const {
-  return built_ && boxes == builtBoxes_ && settings == builtSettings_ ? built_ : nullptr;
-}
-
-void NavSystem::RememberBuilt(std::vector<NavBox> boxes, const NavBuildSettings& settings,
-                              std::shared_ptr<const NavMesh> mesh) {
-  builtBoxes_ = std::move(boxes);
-  builtSettings_ = settings;
-  built_ = std::move(mesh);
-}
-
-void NavSystem::ClearNavMesh(const void* owner) {
-  if (owner_ == owner) SetNavMesh(nullptr, nullptr);
-}
-
 void NavSystem::RebuildCrowd() {
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
