@@ -57,6 +57,7 @@ bool Renderer::Start(FontFiles fonts) {
       *textures_, *text_, [this](std::string_view name) { return targets_->Find(name); }, engine_.assets(),
       binaries_.get());
   ui_->SetOneTexturePerBatch(software);
+  ui_->SetPlainBatches(software);
   buffer_ = std::make_unique<SceneBuffer>();
   movingBuffer_ = std::make_unique<SceneBuffer>();
   staticLayer_ = std::make_unique<StaticLayer>();

@@ -44,6 +44,14 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTextures[0], vUv) * vColor; }
 )";
 
+// Plain quads: the colour alone, no texture read.
+const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 // Several pictures per draw call: each quad names its texture unit.
@@ -74,6 +82,13 @@ std::string SizedKey(const std::string& sprite, glm::ivec2 size) {
   return sprite + "@" + std::to_string(size.x) + "x" + std::to_string(size.y);
 }
 
+// Whether two quads' bounds come within a hair of each other: apart, they
+// cover no pixel in common, so either may draw first.
+template <class Q> bool Overlap(const Q& a, const Q& b) {
+  constexpr float kApart = 1.0f / 64;
+  return a.lo.x < b.hi.x + kApart && b.lo.x < a.hi.x + kApart && a.lo.y < b.hi.y + kApart && b.lo.y < a.hi.y + kApart;
+}
+
 glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
   const glm::vec2 d = p - pivot;
   return pivot + glm::vec2(d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA);
@@ -89,6 +104,7 @@ UiRenderer::UiRenderer(TextureCache& textures, TextRenderer& text, RenderTexture
       renderTextures_(std::move(renderTextures)),
       shader_("ui", kVertex, kFragment, binaries),
       single_("ui-single", kVertex, kSingleFragment, binaries),
+      plain_("ui-plain", kVertex, kPlainFragment, binaries),
       white_(GlTexture::FromRgba(kWhite, 1, 1)) {
   GL(glGenVertexArrays(1, &vao_));
   GL(glGenBuffers(1, &vbo_));
@@ -137,8 +153,7 @@ void UiRenderer::DrawInWorld(const UiCanvasDraw& canvas, const glm::mat4& viewPr
 }
 
 void UiRenderer::Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 viewport) {
-  vertices_.clear();
-  batches_.clear();
+  quads_.clear();
   drawnSizes_.clear();
   coveredPixels_ = 0;
   coverMin_ = glm::vec2(viewport);
@@ -150,6 +165,7 @@ void UiRenderer::Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 
     if (item.kind == UiDrawItem::Kind::Text) AddText(item, pixelScale);
     else AddImage(item);
   }
+  Pack();
   const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(coverMin_)), glm::ivec2(0), viewport);
   const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::ceil(coverMax_)), glm::ivec2(0), viewport);
   // Canvas pixels run down from the top; GL pixels up from the bottom.
@@ -171,15 +187,22 @@ void UiRenderer::Cover(const glm::vec2 (&corners)[4], bool clipped, glm::ivec4 s
 
 void UiRenderer::Composite(GLuint texture, glm::ivec4 pixels, glm::ivec2 viewport) {
   if (pixels.z <= 0 || pixels.w <= 0) return;
-  vertices_.clear();
-  batches_.clear();
   const glm::vec2 lo(pixels.x, pixels.y), hi(pixels.x + pixels.z, pixels.y + pixels.w);
   const glm::vec2 size(viewport);
   const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-  for (const glm::vec2& c : corners) vertices_.push_back({c.x, c.y, c.x / size.x, c.y / size.y, 1, 1, 1, 1, 0});
-  Batch b{{}, 1, false, Sampling::Exact, {0, 0, 0, 0}, 0, 6};
-  b.textures[0] = texture;
-  batches_.push_back(b);
+  quads_.clear();
+  Quad& q = quads_.emplace_back();
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 c = corners[i];
+    q.corners[static_cast<std::size_t>(i)] = {c.x, c.y, c.x / size.x, c.y / size.y, 1, 1, 1, 1, 0};
+  }
+  q.texture = texture;
+  q.sampling = Sampling::Exact;
+  q.clipped = false;
+  q.scissor = {0, 0, 0, 0};
+  q.lo = lo;
+  q.hi = hi;
+  Pack();
   GL(glDisable(GL_DEPTH_TEST));
   Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), true);
 }
@@ -375,32 +398,6 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
     scissor = {static_cast<int>(lo.x), viewport_.y - static_cast<int>(hi.y), static_cast<int>(hi.x - lo.x),
                static_cast<int>(hi.y - lo.y)};
   }
-  // A new batch when the clip or the sampling changes or the batch has no
-  // free texture unit.
-  int unit = -1;
-  auto fits = [sampling](Sampling batch) {
-    return sampling == Sampling::Any || batch == Sampling::Any || batch == sampling;
-  };
-  if (!batches_.empty() && batches_.back().clipped == clipped && fits(batches_.back().sampling) &&
-      (!clipped || batches_.back().scissor == scissor)) {
-    Batch& b = batches_.back();
-    if (b.sampling == Sampling::Any) b.sampling = sampling;
-    for (int i = 0; i < b.textureCount && unit < 0; ++i)
-      if (b.textures[static_cast<std::size_t>(i)] == texture) unit = i;
-    if (unit < 0 && b.textureCount < unitsPerBatch_) {
-      unit = b.textureCount++;
-      b.textures[static_cast<std::size_t>(unit)] = texture;
-    }
-  }
-  if (unit < 0) {
-    Batch b{{}, 1, clipped, sampling, scissor, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0};
-    b.textures[0] = texture;
-    batches_.push_back(b);
-    unit = 0;
-  }
-  batches_.back().count += 6;
-  const auto u = static_cast<float>(unit);
-
   glm::vec2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
   if (item.rotationDegrees != 0) {
     const float a = glm::radians(item.rotationDegrees);
@@ -409,12 +406,80 @@ void UiRenderer::AddQuad(const UiDrawItem& item, GLuint texture, UiRect rect, gl
   }
   if (!worldScissor_) Cover(corners, clipped, scissor);
   const glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a, u});
+  Quad& q = quads_.emplace_back();
+  q.lo = q.hi = corners[0];
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 c = corners[i];
+    q.corners[static_cast<std::size_t>(i)] = {c.x, c.y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a, 0};
+    q.lo = glm::min(q.lo, c);
+    q.hi = glm::max(q.hi, c);
+  }
+  q.texture = texture;
+  q.sampling = sampling;
+  q.clipped = clipped;
+  q.scissor = scissor;
+}
+
+int UiRenderer::Join(Batch& b, const Quad& q) const {
+  if (b.clipped != q.clipped || (q.clipped && b.scissor != q.scissor)) return -1;
+  const bool plain = plainBatches_ && q.sampling == Sampling::Any;
+  if (plain || b.textureCount == 0) return plain && b.textureCount == 0 ? 0 : -1;
+  if (q.sampling != Sampling::Any && b.sampling != Sampling::Any && b.sampling != q.sampling) return -1;
+  int unit = -1;
+  for (int i = 0; i < b.textureCount && unit < 0; ++i)
+    if (b.textures[static_cast<std::size_t>(i)] == q.texture) unit = i;
+  if (unit < 0 && b.textureCount < unitsPerBatch_) {
+    unit = b.textureCount++;
+    b.textures[static_cast<std::size_t>(unit)] = q.texture;
+  }
+  if (unit >= 0 && b.sampling == Sampling::Any) b.sampling = q.sampling;
+  return unit;
+}
+
+void UiRenderer::Pack() {
+  vertices_.clear();
+  batches_.clear();
+  for (auto& list : batchQuads_) list.clear();
+  units_.resize(quads_.size());
+  // A run of quads apart from one another may join any batch made since
+  // the run began, or the last one before it (which draws right before).
+  std::size_t runStart = 0, firstOpen = 0;
+  for (std::size_t i = 0; i < quads_.size(); ++i) {
+    const Quad& q = quads_[i];
+    bool overlaps = i - runStart >= kMaxRun;
+    for (std::size_t j = runStart; j < i && !overlaps; ++j) overlaps = Overlap(quads_[j], q);
+    if (overlaps) {
+      runStart = i;
+      firstOpen = batches_.empty() ? 0 : batches_.size() - 1;
+    }
+    std::size_t k = firstOpen;
+    int unit = -1;
+    while (k < batches_.size() && (unit = Join(batches_[k], q)) < 0) ++k;
+    if (unit < 0) {
+      const bool plain = plainBatches_ && q.sampling == Sampling::Any;
+      Batch& b = batches_.emplace_back(Batch{{}, plain ? 0 : 1, q.clipped, q.sampling, q.scissor, 0, 0});
+      if (!plain) b.textures[0] = q.texture;
+      if (batchQuads_.size() < batches_.size()) batchQuads_.emplace_back();
+      k = batches_.size() - 1;
+      unit = 0;
+    }
+    batchQuads_[k].push_back(static_cast<std::uint32_t>(i));
+    units_[i] = unit;
+  }
+  for (std::size_t k = 0; k < batches_.size(); ++k) {
+    Batch& b = batches_[k];
+    b.first = static_cast<GLsizei>(vertices_.size() / 4 * 6);
+    b.count = static_cast<GLsizei>(batchQuads_[k].size() * 6);
+    for (std::uint32_t i : batchQuads_[k])
+      for (UiVertex v : quads_[i].corners) {
+        v.unit = static_cast<float>(units_[i]);
+        vertices_.push_back(v);
+      }
+  }
 }
 
 void UiRenderer::Flush(const glm::mat4& projection, bool premultiplied) {
-  if (batches_.empty() || !shader_.Ready() || !single_.Ready()) return;
+  if (batches_.empty() || !shader_.Ready() || !single_.Ready() || !plain_.Ready()) return;
   const std::size_t quads = vertices_.size() / 4;
   GL(glBindVertexArray(vao_));
   GL(glBindBuffer(GL_ARRAY_BUFFER, vbo_));
@@ -435,7 +500,7 @@ void UiRenderer::Flush(const glm::mat4& projection, bool premultiplied) {
   }
 
   static constexpr GLint kUnitIndices[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
-  for (GlShader* s : {&single_, &shader_}) {
+  for (GlShader* s : {&plain_, &single_, &shader_}) {
     s->Use();
     GL(glUniformMatrix4fv(s->Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection)));
     GL(glUniform1iv(s->Uniform("uTextures[0]"), kUnits, kUnitIndices));
@@ -455,9 +520,10 @@ void UiRenderer::Flush(const glm::mat4& projection, bool premultiplied) {
     } else {
       GL(glDisable(GL_SCISSOR_TEST));
     }
-    // One texture (the common case: a run of text) takes the plain shader,
-    // which software rasterisers run much faster than the unit switch.
-    const GlShader* wanted = b.textureCount == 1 ? &single_ : &shader_;
+    // One texture (the common case: a run of text) takes the one-texture
+    // program, which software rasterisers run much faster than the unit
+    // switch; plain quads take the one that reads none.
+    const GlShader* wanted = b.textureCount == 0 ? &plain_ : b.textureCount == 1 ? &single_ : &shader_;
     if (wanted != current) wanted->Use(), current = wanted;
     for (int i = 0; i < b.textureCount; ++i) {
       GL(glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i)));

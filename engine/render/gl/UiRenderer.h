@@ -8,6 +8,15 @@
 // canvas takes a handful of draw calls. Small pictures (up to 512 pixels a
 // side) join the text in that atlas, so most canvases draw from one texture.
 //
+// Quads are gathered first and then packed into batches: a run of quads
+// that do not overlap one another can draw in any order without changing
+// a pixel, so within such a run each quad joins the first batch that
+// takes it, and a canvas of pictures, plain quads and text in rows takes a
+// few batches however they alternate. On a software rasteriser plain
+// quads (no picture) draw with a program that reads no texture, at about a
+// third of the cost of a textured pixel: dimmed screens, cards and bars
+// are the largest areas a pop-up covers.
+//
 // Quads that land on whole pixels with one texel per pixel (all text, and
 // upright pictures at the size they are drawn) sample without filtering,
 // which a software rasteriser does much faster and which looks the same. A
@@ -57,9 +66,13 @@ public:
   // program's unit switch for every pixel, at the cost of all its texture
   // reads, so more and plainer draw calls cost it less); off by default.
   void SetOneTexturePerBatch(bool on) { unitsPerBatch_ = on ? 1 : kUnits; }
+  // Plain quads in batches of their own, drawn without a texture read
+  // (worth it where pixels cost more than draw calls); off by default, when
+  // they join any batch and read a white texel.
+  void SetPlainBatches(bool on) { plainBatches_ = on; }
 
   // Every program it draws with, for the renderer to prepare ahead of play.
-  std::vector<GlShader*> programs() { return {&single_, &shader_}; }
+  std::vector<GlShader*> programs() { return {&single_, &shader_, &plain_}; }
 
   // Screen-space canvas over a viewport of `viewport` pixels.
   void Draw(const UiCanvasDraw& canvas, glm::ivec2 viewport);
@@ -94,12 +107,22 @@ private:
   };
   struct Batch {
     std::array<GLuint, kUnits> textures;
-    int textureCount;
+    int textureCount; // 0: plain quads, drawn without a texture
     bool clipped;
     Sampling sampling;
     glm::ivec4 scissor; // x, y, w, h in GL pixels (origin bottom-left)
     GLsizei first, count;
   };
+  struct Quad {
+    std::array<UiVertex, 4> corners;
+    GLuint texture;
+    Sampling sampling;
+    bool clipped;
+    glm::ivec4 scissor;
+    glm::vec2 lo, hi; // bounds of the corners, in canvas units
+  };
+  // Quads that may draw in any order among themselves before a run ends.
+  static constexpr std::size_t kMaxRun = 64;
 
   void Build(const UiCanvasDraw& canvas, float pixelScale, glm::ivec2 viewport);
   void AddImage(const UiDrawItem& item);
@@ -112,6 +135,10 @@ private:
   // from a copy at the drawn size when it has been that size before;
   // false when it has to be filtered.
   bool AddExactImage(const UiDrawItem& item, const std::string& sprite, UiRect rect);
+  // Sorts the gathered quads into batches and their vertices into one stream.
+  void Pack();
+  // The unit of `quad`'s texture in `batch` (taking a free one), or -1 when it cannot join.
+  int Join(Batch& batch, const Quad& quad) const;
   void Flush(const glm::mat4& projection, bool premultiplied = false);
   void Cover(const glm::vec2 (&corners)[4], bool clipped, glm::ivec4 scissor);
   // A picture's place in the shared atlas (x, y, w, h pixels); w = 0 when it
@@ -123,7 +150,7 @@ private:
   Assets& assets_;
   TextRenderer& text_;
   RenderTextureLookup renderTextures_;
-  GlShader shader_, single_; // several textures a batch; one texture
+  GlShader shader_, single_, plain_; // several textures a batch; one texture; none
   GlTexture white_;
   std::unordered_map<std::string, glm::ivec4> placed_; // sprites in the atlas, this generation
   glm::ivec4 whitePlace_{0, 0, 0, 0};
@@ -133,8 +160,11 @@ private:
   int generation_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t vboCapacity_ = 0, iboQuads_ = 0;
+  std::vector<Quad> quads_; // gathered by the last Build or Composite
   std::vector<UiVertex> vertices_;
   std::vector<Batch> batches_;
+  std::vector<std::vector<std::uint32_t>> batchQuads_; // while packing: each batch's quads
+  std::vector<int> units_;                             // and each quad's texture unit
   glm::vec2 canvasToPixels_{1, 1};
   glm::ivec2 viewport_{1, 1};
   bool worldScissor_ = false;
@@ -143,6 +173,7 @@ private:
   glm::ivec4 bounds_{0, 0, 0, 0};
   int drawCalls_ = 0;
   int unitsPerBatch_ = kUnits;
+  bool plainBatches_ = false;
 };
 
 } // namespace eng::gl

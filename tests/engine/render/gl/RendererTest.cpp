@@ -133,6 +133,32 @@ TEST_P(RendererTest, PicturesDrawAndAMissingOneIsReportedOnce) {
   EXPECT_EQ(missing, 1);
 }
 
+// Quads apart from one another draw in few batches however they
+// alternate, while one laid over another still draws after it.
+TEST_P(RendererTest, PlainQuadsAndPicturesBatchTogetherYetKeepTheirOrderWhereTheyOverlap) {
+  for (int i = 0; i < 6; ++i) {
+    const auto x = static_cast<float>(i) * 180;
+    Quad(x, 0, x + 80, 100, {1, 0, 0, 1});
+    Quad(x + 90, 0, x + 170, 100, eng::Color::White()).sprite = "render/Blue.png";
+  }
+  Quad(0, 200, 400, 600, eng::Color::White()).sprite = "render/Blue.png";
+  Quad(100, 300, 300, 500, {0, 1, 0, 1}); // over the picture
+  Quad(600, 200, 1000, 600, {1, 0, 0, 1});
+  Quad(700, 300, 900, 500, eng::Color::White()).sprite = "render/Blue.png"; // over the plain quad
+  Frame();
+  const Picture p = Frame();
+  EXPECT_TRUE(Near(p.At(20, 25), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(65, 25), 20, 40, 230, 4));
+  EXPECT_TRUE(Near(p.At(515, 25), 20, 40, 230, 4));
+  EXPECT_TRUE(Near(p.At(470, 25), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(25, 125), 20, 40, 230, 4));
+  EXPECT_TRUE(Near(p.At(100, 200), 0, 255, 0)) << "the plain quad drawn over the picture";
+  EXPECT_TRUE(Near(p.At(325, 125), 255, 0, 0));
+  EXPECT_TRUE(Near(p.At(400, 200), 20, 40, 230, 4)) << "the picture drawn over the plain quad";
+  EXPECT_LE(renderer->stats().uiDrawCalls, 4) << "16 quads, of two kinds, in four runs";
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
 // An 8 x 8 checker of single black and white pixels shows exactly only
 // when every screen pixel takes one texel: any filtering turns it grey.
 TEST_P(RendererTest, PicturesAtTheirOwnSizeDrawPixelForPixel) {
