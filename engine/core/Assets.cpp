@@ -138,16 +138,54 @@ bool Assets::Exists(std::string_view path) const {
   return full && std::filesystem::is_regular_file(*full, ec);
 }
 
-std::optional<Json> Assets::ReadJson(std::string_view path) const {
-  std::string error;
-  auto text = ReadText(path, &error);
-  if (!text) {
-    Log::Error(fmt::format("{}: error: {}", path, error));
-    return std::nullopt;
+ParsedFile Assets::ReadParsed(std::string_view path) const {
+  ParsedFile file{std::string(path), std::nullopt, {}};
+  if (auto text = ReadText(path, &file.error)) file.json = ParseJson(*text, file.error);
+  return file;
+}
+
+namespace {
+
+std::optional<Json> Logged(ParsedFile file) {
+  if (!file.json) Log::Error(fmt::format("{}: error: {}", file.path, file.error));
+  return std::move(file.json);
+}
+
+bool NamesAJsonFile(const Json& value) {
+  if (!value.is_string()) return false;
+  const auto& text = value.get_ref<const std::string&>();
+  return text.size() > 5 && text.ends_with(".json");
+}
+
+} // namespace
+
+std::optional<Json> Assets::ReadJson(std::string_view path) const { return Logged(ReadParsed(path)); }
+
+std::vector<ParsedFile> Assets::ReadAhead(std::string_view path, int depth) const {
+  std::vector<ParsedFile> files;
+  std::vector<std::string> seen{std::string(path)};
+  files.push_back(ReadParsed(path));
+  for (std::size_t from = 0; depth-- > 0 && from < files.size();) {
+    const std::size_t to = files.size();
+    std::vector<std::string> named;
+    for (std::size_t i = from; i < to; ++i) {
+      if (!files[i].json) continue;
+      std::vector<const Json*> todo{&*files[i].json}; // walked with a stack: content nests up to kMaxJsonDepth
+      while (!todo.empty()) {
+        const Json* at = todo.back();
+        todo.pop_back();
+        if (at->is_structured())
+          for (const auto& child : *at) todo.push_back(&child);
+        else if (NamesAJsonFile(*at) &&
+                 std::find(seen.begin(), seen.end(), at->get_ref<const std::string&>()) == seen.end())
+          named.push_back(seen.emplace_back(at->get<std::string>()));
+      }
+    }
+    for (const auto& name : named)
+      if (files.size() < kMaxReadAhead && Exists(name)) files.push_back(ReadParsed(name));
+    from = to;
   }
-  auto json = ParseJson(*text, error);
-  if (!json) Log::Error(fmt::format("{}: error: {}", path, error));
-  return json;
+  return files;
 }
 
 std::shared_ptr<const DataAsset> Assets::LoadAny(std::string_view path) {
@@ -168,6 +206,19 @@ std::shared_ptr<const DataAsset> Assets::LoadAny(std::string_view path) {
   return asset;
 }
 
+std::shared_ptr<const DataAsset> Assets::LoadAnyReadAhead(std::vector<ParsedFile> files) {
+  if (files.empty()) return nullptr;
+  const std::string path = files.front().path;
+  std::vector<std::string> offered;
+  for (auto& file : files) {
+    std::string name = file.path;
+    if (!IsLoaded(name) && readAhead_.emplace(name, std::move(file)).second) offered.push_back(std::move(name));
+  }
+  auto asset = LoadAny(path);
+  for (const auto& name : offered) readAhead_.erase(name); // what the load did not need
+  return asset;
+}
+
 std::shared_ptr<DataAsset> Assets::LoadUncached(const std::string& path) {
   const auto dot = path.find_last_of('.');
   const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
@@ -180,7 +231,13 @@ std::shared_ptr<DataAsset> Assets::LoadUncached(const std::string& path) {
     }
     asset = it->second(*full, path);
   } else {
-    auto json = ReadJson(path);
+    std::optional<Json> json;
+    if (auto it = readAhead_.find(path); it != readAhead_.end()) {
+      json = Logged(std::move(it->second));
+      readAhead_.erase(it);
+    } else {
+      json = ReadJson(path);
+    }
     if (!json) return nullptr;
     if (json->is_object() && json->contains("type")) {
       LoadContext ctx(path);

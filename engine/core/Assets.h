@@ -80,12 +80,20 @@ private:
 
 using TemplateRef = AssetRef<TemplateAsset>;
 
+// A content file read and parsed (on the loader thread, say), or why not.
+struct ParsedFile {
+  std::string path;
+  std::optional<Json> json;
+  std::string error; ///< why there is no JSON
+};
+
 class Assets {
 public:
   using Loader = std::function<std::shared_ptr<DataAsset>(const std::string& fullPath, const std::string& path)>;
 
   static constexpr std::uintmax_t kMaxFileBytes = 64u << 20; // 64 MiB, far above any authored file
   static constexpr int kMaxJsonDepth = 200;                  // objects and lists inside one another
+  static constexpr std::size_t kMaxReadAhead = 64;           // files one ReadAhead parses
 
   explicit Assets(std::string root);
 
@@ -101,10 +109,22 @@ public:
   std::optional<std::string> ReadText(std::string_view path, std::string* error = nullptr) const;
   // Parses a JSON file; a failure logs "PATH: error: ..." and gives nothing.
   std::optional<Json> ReadJson(std::string_view path) const;
+  // Reads and parses a JSON file without logging; thread safe.
+  ParsedFile ReadParsed(std::string_view path) const;
+  // The file at `path` and, up to `depth` steps away, the content files its
+  // texts name ("characters/Cat.json"), read and parsed ahead of their load
+  // (at most kMaxReadAhead files in all, the file itself first). Thread
+  // safe: for the loader thread (LoaderThread.h), handing the main thread
+  // what a load will need, for LoadReadAhead.
+  std::vector<ParsedFile> ReadAhead(std::string_view path, int depth) const;
   bool Exists(std::string_view path) const;
 
   std::shared_ptr<const DataAsset> LoadAny(std::string_view path);
   template <class T> std::shared_ptr<const T> Load(std::string_view path);
+  // Loads the first of `files` (ReadAhead's) as Load does, the same errors
+  // logged, taking every file the load needs that is among `files` from
+  // there instead of reading it again.
+  template <class T> std::shared_ptr<const T> LoadReadAhead(std::vector<ParsedFile> files);
   std::shared_ptr<const TemplateAsset> LoadTemplate(std::string_view path) { return Load<TemplateAsset>(path); }
 
   // Builds a data asset from JSON already in memory (its "type" names the class).
@@ -128,16 +148,27 @@ public:
 
 private:
   std::shared_ptr<DataAsset> LoadUncached(const std::string& path);
+  std::shared_ptr<const DataAsset> LoadAnyReadAhead(std::vector<ParsedFile> files);
+  template <class T> static std::shared_ptr<const T> Typed(std::shared_ptr<const DataAsset> any, std::string_view path);
 
   std::string root_;
   std::string canonicalRoot_;        // the folder with every link resolved
   std::vector<std::string> loading_; // assets being loaded, outermost first (main thread)
   std::map<std::string, std::shared_ptr<const DataAsset>, std::less<>> cache_;
   std::map<std::string, Loader, std::less<>> loaders_;
+  std::map<std::string, ParsedFile, std::less<>> readAhead_; // during LoadReadAhead: files read already
 };
 
 template <class T> std::shared_ptr<const T> Assets::Load(std::string_view path) {
-  auto any = LoadAny(path);
+  return Typed<T>(LoadAny(path), path);
+}
+
+template <class T> std::shared_ptr<const T> Assets::LoadReadAhead(std::vector<ParsedFile> files) {
+  const std::string path = files.empty() ? std::string() : files.front().path;
+  return Typed<T>(LoadAnyReadAhead(std::move(files)), path);
+}
+
+template <class T> std::shared_ptr<const T> Assets::Typed(std::shared_ptr<const DataAsset> any, std::string_view path) {
   if (!any) return nullptr;
   auto typed = std::dynamic_pointer_cast<const T>(any);
   if (!typed) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Loader.h"
+#include "engine/core/LoaderThread.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -93,28 +94,9 @@ std::shared_ptr<LoadOperation> SceneManager::StartLoad(std::string_view pathOrNa
     auto json = engine_.assets().ReadJson(op->path_);
     if (json) op->json_ = std::make_shared<Json>(std::move(*json));
   } else {
-    // Read and parse off the main thread; objects are made on the main thread.
-    const Assets& assets = engine_.assets();
-    auto policy = std::launch::async;
-#ifdef __EMSCRIPTEN__
-    // A web worker that finishes goes back to the pool only when the main
-    // thread returns to the browser, which a run that waits for its loads
-    // never does: such a run parses on its own thread when it waits.
-    if (engine_.config().waitForLoads) policy = std::launch::deferred;
-#endif
-    op->parsed_ = std::async(policy, [&assets, path = op->path_]() -> std::shared_ptr<Json> {
-      std::string error;
-      auto text = assets.ReadText(path, &error);
-      if (!text) {
-        auto failure = std::make_shared<Json>(Json::object());
-        (*failure)["$error"] = error;
-        return failure;
-      }
-      if (auto json = Assets::ParseJson(*text, error)) return std::make_shared<Json>(std::move(*json));
-      auto failure = std::make_shared<Json>(Json::object());
-      (*failure)["$error"] = error;
-      return failure;
-    });
+    // Read and parse on the loader thread; objects are made on the main thread.
+    op->parsed_ = OnLoaderThread([&assets = engine_.assets(), path = op->path_] { return assets.ReadParsed(path); },
+                                 engine_.config().waitForLoads);
   }
   operations_.push_back(op);
   return op;
@@ -170,15 +152,16 @@ bool SceneManager::Advance(LoadOperation& op) {
       return true;
     }
     if (engine_.config().waitForLoads) op.parsed_.wait();
-    if (op.parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    op.json_ = op.parsed_.get();
-    if (op.json_->is_object() && op.json_->contains("$error")) {
-      Log::Error(fmt::format("{}: error: {}", op.path_, (*op.json_)["$error"].get<std::string>()));
+    if (!IsReady(op.parsed_)) return false;
+    ParsedFile parsed = op.parsed_.get();
+    if (!parsed.json) {
+      Log::Error(fmt::format("{}: error: {}", op.path_, parsed.error));
       TakeScene(scene);
       op.scene_ = nullptr;
       op.Complete(true);
       return true;
     }
+    op.json_ = std::make_shared<Json>(std::move(*parsed.json));
   }
   if (!op.builder_) op.builder_ = std::make_unique<ObjectBuilder>(op.path_, op.json_);
   const bool built = op.builder_->Build(op.synchronous_ ? (1 << 30) : kObjectsPerFrame);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
@@ -51,7 +52,7 @@ private:
   float progress_ = 0;
   std::vector<std::function<void(LoadOperation&)>> callbacks_;
   // Loading stages.
-  std::future<std::shared_ptr<Json>> parsed_;
+  std::future<ParsedFile> parsed_;
   std::shared_ptr<Json> json_;
   std::unique_ptr<ObjectBuilder> builder_;
 };

@@ -21,6 +21,10 @@ public:
   virtual std::string CurrentStoryID() const = 0;
   // currentStoryIndex + 1 (takes effect at the next game-scene load).
   virtual void AdvanceStoryIndex() = 0;
+  // Whether the game scene's story is still on its way (read off the main
+  // thread) with the scenes that need it not yet asked for: the scene
+  // service keeps the loading panel up until it is not.
+  virtual bool IsPreparingStory() const { return false; }
 };
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StdCompat.h"
 #include "engine/pool/ObjectPool.h"
+#include "game/core/ILevelService.h"
 #include "game/core/ILoadingScreen.h"
 #include "game/publisher/PelnoFramework.h"
 
@@ -147,8 +148,13 @@ eng::Routine SceneService::CRLoadSceneAsync(std::string sceneName, int sceneOrde
   std::erase(loadingScenes, sceneName);
   if (load->failed()) co_return; // the engine said why; a scene that never came is not stacked
   activeScenes.push_back(sceneName);
-  co_await eng::WaitUntil(
-      [this] { return std::ranges::all_of(loadingOperations, [](const auto& op) { return op->isDone(); }); });
+  // The scenes it opens in turn (the game scene's level service opens the
+  // meta scene once its story has loaded) are part of this load.
+  co_await eng::WaitUntil([this] {
+    const auto* levels = Pelno::TryGetService<ILevelService>();
+    return std::ranges::all_of(loadingOperations, [](const auto& op) { return op->isDone(); }) &&
+        !(levels && levels->IsPreparingStory());
+  });
   eng::Scene* scene = Scenes().GetSceneByName(sceneName);
   if (!scene) scene = Scenes().GetSceneByPath(Scenes().ResolvePath(sceneName));
   if (scene && setActiveScene) Scenes().SetActiveScene(scene);

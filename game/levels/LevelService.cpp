@@ -1,5 +1,6 @@
 #include "game/levels/LevelService.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/SceneService.h"
 #include "game/publisher/PelnoFramework.h"
@@ -21,15 +22,39 @@ void LevelService::Initialize() {
   // loaded here only where the scene service says not to (or is missing,
   // as in a level tested on its own).
   auto* scenes = Pelno::TryGetService<SceneService>();
-  if (scenes && scenes->ShouldLoadMetaScene()) {
-    scenes->LoadMetaScene(false);
-    return;
+  loadMetaScene_ = scenes && scenes->ShouldLoadMetaScene();
+  if (!loadMetaScene_) LoadLevel();
+  preparingStory_ = true;
+  PrepareStory();
+}
+
+void LevelService::OnUpdate() {
+  if (preparingStory_) PrepareStory();
+}
+
+// The meta scene builds the room and its characters from the story: it is
+// asked for once the story is there.
+void LevelService::PrepareStory() {
+  if (storyLoad_ && !storyLoad_->Poll()) return;
+  CurrentStory(); // takes it over from the load
+  preparingStory_ = false;
+  if (!loadMetaScene_) return;
+  if (auto* scenes = Pelno::TryGetService<SceneService>()) scenes->LoadMetaScene(false);
+}
+
+const std::shared_ptr<const StoryData>& LevelService::CurrentStory() const {
+  if (storyLoad_) {
+    storyLoad_->Finish(); // at once when it is done already
+    currentStory_ = storyLoad_->story();
+    storyLoad_.reset();
   }
-  LoadLevel();
+  return currentStory_;
 }
 
 void LevelService::DeInitialize() {
   StopAllRoutines();
+  storyLoad_.reset();
+  preparingStory_ = false;
   BaseService::DeInitialize();
 }
 
@@ -64,26 +89,30 @@ void LevelService::Store(const StoryProgress& p) {
   isUpdateInProgress = p.isUpdateInProgress;
 }
 
+int LevelService::ChooseStory(const std::vector<bool>& canRepeat) {
+  StoryProgress progress = Progress();
+  const int chosen = StoryChoice::Choose(progress, canRepeat);
+  Store(progress);
+  return chosen;
+}
+
 void LevelService::SetStory() {
   const StorySetup* setup = CurrentStorySetup();
+  storyLoad_.reset();
   if (!setup || setup->Stories().empty()) {
     eng::Log::Error("There are no story sets!"); // nothing to play: the authored data is at fault
     return;
   }
-  const std::size_t count = setup->Stories().size();
-  StoryProgress progress = Progress();
-  // Which stories repeat decides the choice only past the first pass; only
-  // then is it read, from every story file.
-  std::vector<bool> canRepeat(count, false);
-  if (progress.currentStoryIndex >= static_cast<int>(count))
-    for (std::size_t i = 0; i < count; ++i) canRepeat[i] = setup->StoryCanRepeat(i);
-  const int chosen = StoryChoice::Choose(progress, canRepeat);
-  Store(progress);
-  // Only the chosen story loads. One that does not is left out: the next
-  // one in the list that loads plays instead.
   currentStory_.reset();
-  for (std::size_t tried = 0; tried < count && !currentStory_; ++tried)
-    currentStory_ = setup->LoadStory((static_cast<std::size_t>(chosen) + tried) % count);
+  // Which stories repeat decides the choice only past the first pass, and
+  // only then is it read. Only the chosen story loads; one that does not is
+  // left out, and the next one in the list that loads plays instead.
+  const bool pastFirstPass = currentStoryIndex >= static_cast<int>(setup->Stories().size());
+  const bool waitedFor = eng::Engine::Current().config().waitForLoads;
+  storyLoad_ = std::make_unique<StoryLoad>(
+      _currentStorySetup, pastFirstPass, [this](const std::vector<bool>& canRepeat) { return ChooseStory(canRepeat); },
+      waitedFor);
+  if (waitedFor || storyLoad_->done()) CurrentStory();
 }
 
 void LevelService::SetController() {

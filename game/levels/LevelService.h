@@ -5,7 +5,15 @@
 // publisher's activeGameSetup, else the first) and the current story from
 // the saved story index (StoryChoice); the index itself only changes through
 // the game state (win or skip: +1), and takes effect at the next load of the
-// game scene, when the service is created again. Levels (the mini-games) are
+// game scene, when the service is created again.
+//
+// The current story loads on the loader thread (StoryLoad) while the game
+// scene starts, and the meta scene (the room, the characters) is loaded only
+// once it is there, so whatever the meta scene builds finds the story; the
+// scene service keeps the loading panel up meanwhile (IsPreparingStory).
+// Headless runs and tests, which wait for their loads, have the story when
+// the service has started. Asking for the story while it is on its way
+// waits for it. Levels (the mini-games) are
 // found by id in miniGamesSet and handed to the first level controller found
 // on the service's object and its children.
 #include <memory>
@@ -22,6 +30,7 @@
 #include "game/levels/LevelRef.h"
 #include "game/levels/LevelSet.h"
 #include "game/levels/StoryChoice.h"
+#include "game/levels/StoryLoad.h"
 #include "game/levels/StorySetup.h"
 #include "game/story/IStorySource.h"
 
@@ -37,7 +46,7 @@ public:
   eng::Event<const ILevel*> OnLevelUnLoaded;
 
   ILevelController* CurrentLevelController() const { return currentLevelController_; }
-  const std::shared_ptr<const StoryData>& CurrentStory() const override { return currentStory_; }
+  const std::shared_ptr<const StoryData>& CurrentStory() const override;
   const ILevel* CurrentLevel() const { return currentLevel_.get(); }
   bool IsLevelReady() const { return isLevelReady_; }
   const StorySetup* CurrentStorySetup();
@@ -45,12 +54,14 @@ public:
   // ILevelService
   int CurrentStoryIndex() const override { return currentStoryIndex; }
   void SetCurrentStoryIndex(int index) { currentStoryIndex = index; }
-  bool HasCurrentStory() const override { return static_cast<bool>(currentStory_); }
-  std::string CurrentStoryID() const override { return currentStory_ ? currentStory_->StoryID() : std::string(); }
+  bool HasCurrentStory() const override { return static_cast<bool>(CurrentStory()); }
+  std::string CurrentStoryID() const override { return HasCurrentStory() ? CurrentStory()->StoryID() : std::string(); }
+  bool IsPreparingStory() const override { return preparingStory_; }
   void AdvanceStoryIndex() override { currentStoryIndex = ExtensionHelpers::AddSaturated(currentStoryIndex, 1); }
 
   void Initialize() override;
   void DeInitialize() override;
+  void OnUpdate() override;
 
   void SetStory();
   void SetController();
@@ -73,9 +84,15 @@ private:
   void MarkUnloaded(const ILevel* level);
   StoryProgress Progress() const;
   void Store(const StoryProgress& progress);
+  int ChooseStory(const std::vector<bool>& canRepeat);
+  void PrepareStory();
 
   ILevelController* currentLevelController_ = nullptr;
-  std::shared_ptr<const StoryData> currentStory_;
+  // The story on its way is finished when it is asked for, hence mutable.
+  mutable std::unique_ptr<StoryLoad> storyLoad_;
+  mutable std::shared_ptr<const StoryData> currentStory_;
+  bool preparingStory_ = false; // until the story is there and the meta scene asked for
+  bool loadMetaScene_ = false;
   std::shared_ptr<const BaseLevel> currentLevel_;
   bool isLevelReady_ = false;
   std::shared_ptr<const StorySetup> _currentStorySetup;

@@ -3,12 +3,19 @@
 // the publisher setting activeGameSetup.
 //
 // Loading a setup lists its story files and loads none of them: a story is
-// loaded when the level service needs it (LoadStory), so a setup of
-// thousands of stories costs the boot only their names. One story that
+// loaded when the level service needs it (StoryLoad, LoadStory), so a setup
+// of thousands of stories costs the boot only their names. One story that
 // cannot be loaded does not take the others down with it: its load logs an
 // error naming it and the setup's entry, and the level service plays the
 // next story that loads.
+//
+// Which stories repeat is read from the files once, when the first pass is
+// over, on the loader thread (RepeatFlagReads); the setup keeps the flags,
+// so later game scenes read no file for them.
+#include <atomic>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -31,9 +38,41 @@ public:
   // (loaded once by the assets); null, with the error logged, when it does
   // not load.
   std::shared_ptr<const StoryData> LoadStory(std::size_t index) const;
+  // The same from the story file read ahead on the loader thread
+  // (eng::Assets::ReadAhead of the entry's path).
+  std::shared_ptr<const StoryData> LoadStory(std::size_t index, std::vector<eng::ParsedFile> readAhead) const;
+  // Whether LoadStory(index) reads no file: the entry holds its data, or its
+  // file is loaded already (or it has none).
+  bool StoryAtHand(std::size_t index) const;
   // Whether the story at `index` comes back after the first pass, read from
   // its file without keeping the story; false when it does not read.
   bool StoryCanRepeat(std::size_t index) const;
+
+  // Which stories repeat, one flag a story, once known (KeepRepeatFlags).
+  const std::vector<bool>* KnownRepeatFlags() const;
+  void KeepRepeatFlags(std::vector<bool> flags) const;
+
+  // The flags of every story, in two halves: what is known on the main
+  // thread now (data given, files loaded), and the files still to read.
+  // Read() reads those, on any thread, and gives every flag.
+  struct RepeatFlagReads {
+    std::vector<bool> flags;
+    std::vector<std::pair<std::size_t, std::string>> files; ///< index of the story, its path
+    std::vector<bool> Read(const eng::Assets& assets, const std::atomic<bool>* cancelled = nullptr) const;
+  };
+  RepeatFlagReads RepeatFlagsToRead() const;
+
+  // Whether the story file's text says it can repeat: its "canRepeat" is
+  // true. Reads only as far as that field; thread safe.
+  static bool TextCanRepeat(std::string_view text);
+
+private:
+  std::shared_ptr<const StoryData> Refused(std::size_t index) const;
+
+  // Derived from the story files, not authored; made on the main thread.
+  mutable std::vector<bool> repeatFlags_;
+  mutable std::vector<std::string> repeatFlagsFor_; // the story paths the flags were read for
+  mutable bool repeatFlagsKnown_ = false;
 };
 
 } // namespace game

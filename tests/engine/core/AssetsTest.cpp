@@ -1,9 +1,11 @@
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Loader.h"
+#include "engine/core/LoaderThread.h"
 #include "support/TestFolder.h"
 
 using testing_support::EngineTest;
@@ -281,4 +283,60 @@ TEST_F(EngineTest, HostileContentFilesAreRefusedBeforeTheyDoHarm) {
   EXPECT_TRUE(assets.LoadAny("sub/alias.json"));
   std::filesystem::remove_all(root);
   std::filesystem::remove_all(outside);
+}
+
+// A file read ahead on the loader thread, with the files it names, loads as
+// the file itself does: the same asset, the same errors, nothing read twice.
+TEST_F(EngineTest, FilesReadAheadLoadAsTheFilesThemselves) {
+  const auto root = testing_support::FreshTestFolder("streamer_read_ahead_");
+  const auto write = [&](const char* name, const char* text) { std::ofstream(root / name) << text; };
+  write("a.json", R"({ "type": "EveryField", "title": "a", "friend": "b.json", "names": ["c.json", "../x.json"] })");
+  write("b.json", R"({ "type": "EveryField", "title": "b", "friend": "c.json" })");
+  write("c.json", R"({ "type": "EveryField", "title": "c" })");
+  write("broken.json", R"({ "type": "EveryField", )");
+  const std::string folder = root.string();
+  eng::Engine local(testing_support::TestConfig(folder.c_str())); // fields load through the current engine
+  eng::Assets& assets = local.assets();
+
+  auto paths = [](const std::vector<eng::ParsedFile>& files) {
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back(f.path);
+    std::sort(out.begin() + 1, out.end()); // the file itself comes first
+    return out;
+  };
+  EXPECT_EQ(paths(assets.ReadAhead("a.json", 0)), (std::vector<std::string>{"a.json"}));
+  EXPECT_EQ(paths(assets.ReadAhead("a.json", 1)), (std::vector<std::string>{"a.json", "b.json", "c.json"}))
+      << "names leading out of the folder are not read";
+  EXPECT_EQ(paths(assets.ReadAhead("b.json", 5)), (std::vector<std::string>{"b.json", "c.json"}));
+
+  auto files = eng::OnLoaderThread([&assets] { return assets.ReadAhead("b.json", 1); }, false).get();
+  std::filesystem::remove(root / "b.json");
+  std::filesystem::remove(root / "c.json");
+  auto b = assets.LoadReadAhead<EveryField>(std::move(files));
+  ASSERT_TRUE(b) << "taken from what was read";
+  EXPECT_EQ(b->title, "b");
+  ASSERT_TRUE(b->friendAsset);
+  EXPECT_EQ(b->friendAsset->title, "c");
+  EXPECT_EQ(assets.Load<EveryField>("c.json"), b->friendAsset.shared()) << "and cached as loads are";
+
+  log.Clear();
+  EXPECT_FALSE(assets.LoadAny("broken.json"));
+  const auto direct = log.Lines();
+  log.Clear();
+  EXPECT_FALSE(assets.LoadReadAhead<EveryField>(assets.ReadAhead("broken.json", 1)));
+  ASSERT_EQ(log.Lines().size(), direct.size());
+  for (std::size_t i = 0; i < direct.size(); ++i) EXPECT_EQ(log.Lines()[i].text, direct[i].text);
+  log.Clear();
+  EXPECT_FALSE(assets.LoadReadAhead<EveryField>(assets.ReadAhead("gone.json", 1)));
+  EXPECT_TRUE(log.Contains("gone.json: error: cannot open the file"));
+
+  // What a load did not need is not kept: the file is read when it is loaded.
+  auto unused = assets.ReadAhead("a.json", 0);
+  unused.push_back({"d.json", eng::Json::parse(R"({ "type": "EveryField", "title": "stale" })"), {}});
+  write("d.json", R"({ "type": "EveryField", "title": "fresh" })");
+  write("b.json", R"({ "type": "EveryField", "title": "b" })");
+  ASSERT_TRUE(assets.LoadReadAhead<EveryField>(std::move(unused)));
+  ASSERT_TRUE(assets.Load<EveryField>("d.json"));
+  EXPECT_EQ(assets.Load<EveryField>("d.json")->title, "fresh");
+  std::filesystem::remove_all(root);
 }

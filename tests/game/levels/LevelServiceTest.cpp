@@ -2,9 +2,12 @@
 // across restarts, levels loaded by id, play counts and the level label.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "game/levels/LevelIndicatorHandler.h"
 #include "game/levels/SceneLevelController.h"
+#include "game/levels/StoryLoad.h"
 #include "game/levels/TemplateLevelController.h"
 #include "game/story/StoryFixture.h"
 
@@ -198,6 +201,95 @@ TEST_F(LevelServiceTest, OnlyTheChosenStoryLoads) {
   EXPECT_FALSE(engine.assets().IsLoaded("story/repeat_a.json")) << "read, not kept";
   ASSERT_TRUE(setup->LoadStory(1));
   EXPECT_TRUE(setup->StoryCanRepeat(1)) << "and the same once loaded";
+}
+
+// As the window loads it: polled, the files read on the loader thread.
+void PollUntilDone(game::StoryLoad& load) {
+  while (!load.Poll()) std::this_thread::yield();
+}
+
+// Polled or waited for, a story that does not load is named in an error
+// and the next one that loads plays.
+TEST_F(LevelServiceTest, AStoryLoadSkipsABadStoryWhetherPolledOrWaitedFor) {
+  for (const bool polled : {true, false}) {
+    SCOPED_TRACE(polled ? "polled" : "waited for");
+    engine.assets().Clear();
+    log.Clear();
+    auto setup = std::make_shared<game::StorySetup>();
+    setup->id = "mixed";
+    for (const char* file : {"story/bad/garbage.json", "story/bad/array.json", "story/instant.json"})
+      setup->stories.emplace_back(file, nullptr);
+    game::StoryLoad load(
+        setup, false, [](const std::vector<bool>&) { return 0; }, !polled);
+    EXPECT_FALSE(engine.assets().IsLoaded("story/instant.json")) << "nothing is built before the load is advanced";
+    if (polled) PollUntilDone(load);
+    else load.Finish();
+    ASSERT_TRUE(load.done());
+    ASSERT_TRUE(load.story());
+    EXPECT_EQ(load.story()->StoryID(), "instant");
+    for (const char* line : {"story/bad/garbage.json: error: not valid JSON",
+                             "error: stories[0]: the story \"story/bad/garbage.json\" cannot be loaded",
+                             "story/bad/array.json: error: the asset is a 'Template', not a 'StoryData'",
+                             "error: stories[1]: the story \"story/bad/array.json\" cannot be loaded"})
+      EXPECT_TRUE(log.Contains(line)) << line;
+  }
+}
+
+// Past the first pass the choice needs every story's repeat flag: read once
+// on the loader thread and kept by the setup, so the next game scene reads
+// none of them again.
+TEST_F(LevelServiceTest, RepeatFlagsAreReadOffTheMainThreadOnceAndKept) {
+  auto setup = std::make_shared<game::StorySetup>();
+  setup->id = "cycle";
+  const char* files[] = {"story/answers.json", "story/repeat_a.json", "story/instant.json", "story/repeat_b.json"};
+  for (const char* file : files) setup->stories.emplace_back(file, nullptr);
+  std::vector<bool> given;
+  auto choose = [&](const std::vector<bool>& canRepeat) {
+    given = canRepeat;
+    return 3;
+  };
+  {
+    game::StoryLoad load(setup, true, choose, false);
+    EXPECT_TRUE(given.empty()) << "the flags are read off the main thread";
+    PollUntilDone(load);
+    ASSERT_TRUE(load.story());
+    EXPECT_EQ(load.story()->StoryID(), "repeat_b");
+  }
+  const std::vector<bool> expected = {false, true, false, true};
+  EXPECT_EQ(given, expected);
+  ASSERT_TRUE(setup->KnownRepeatFlags());
+  EXPECT_EQ(*setup->KnownRepeatFlags(), expected);
+  for (const char* file : files) EXPECT_EQ(engine.assets().IsLoaded(file), file == files[3]) << file;
+
+  given.clear();
+  game::StoryLoad again(setup, true, choose, false);
+  EXPECT_EQ(given, expected) << "known: the choice is made at once";
+  EXPECT_TRUE(again.done()) << "and the story, loaded already, is at hand";
+  setup->stories.pop_back();
+  EXPECT_FALSE(setup->KnownRepeatFlags()) << "a changed list is read again";
+}
+
+// The flag is read from the text as far as the field, as the story's load reads it.
+TEST(StorySetupText, CanRepeatIsReadAsFarAsTheField) {
+  struct Case {
+    const char* text;
+    bool canRepeat;
+  };
+  const Case cases[] = {
+      {R"({ "type": "StoryData", "canRepeat": true, "events": {} })", true},
+      {R"({ "canRepeat": false })", false},
+      {R"({ "storyID": "x" })", false},
+      {R"({ "canRepeat": "true" })", false},
+      {R"({ "canRepeat": { "value": true } })", false},
+      {R"({ "events": { "a": { "canRepeat": true } } })", false},
+      {R"([ { "canRepeat": true } ])", false},
+      {R"({ "canRepeat": true, "events": { broken)", true}, // the rest does not decide it; the load does
+      {"not json", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::StorySetup::TextCanRepeat(c.text), c.canRepeat) << c.text;
+  const std::string deep = std::string(1000, '[') + std::string(1000, ']');
+  EXPECT_FALSE(game::StorySetup::TextCanRepeat(R"({ "x": )" + deep + R"(, "canRepeat": true })"));
 }
 
 TEST_F(LevelServiceTest, PlayCountLivesInTheSaveTable) {
