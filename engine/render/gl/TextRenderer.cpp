@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/PictureScaling.h"
@@ -47,6 +48,42 @@ SDL_Surface* AtPixelSize(SDL_Surface* bitmap, int px) {
   SDL_Surface* scaled = ScaledPicture(bitmap, size);
   SDL_FreeSurface(bitmap);
   return scaled;
+}
+
+// The part of a rendered run that holds ink, with one clear pixel around
+// it (so filtered drawing still fades out at the edge); `offset` is where
+// it sat in the run. Every pixel drawn costs a software rasteriser the
+// same, seen or not, and a run's surface is a whole line high and holds
+// its trailing spaces: the ink is often half of it or less. Null when the
+// run holds no ink at all.
+SDL_Surface* InkOnly(SDL_Surface* run, glm::ivec2& offset) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(run, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(run);
+  if (!rgba) return nullptr;
+  glm::ivec2 lo{rgba->w, rgba->h}, hi{-1, -1};
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x)
+      if (row[x * 4 + 3] != 0) lo = glm::min(lo, glm::ivec2(x, y)), hi = glm::max(hi, glm::ivec2(x, y));
+  }
+  SDL_UnlockSurface(rgba);
+  if (hi.x < 0) {
+    SDL_FreeSurface(rgba);
+    return nullptr;
+  }
+  lo = glm::max(lo - 1, glm::ivec2(0));
+  hi = glm::min(hi + 1, glm::ivec2(rgba->w - 1, rgba->h - 1));
+  offset = lo;
+  if (lo == glm::ivec2(0) && hi == glm::ivec2(rgba->w - 1, rgba->h - 1)) return rgba;
+  SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormat(0, hi.x - lo.x + 1, hi.y - lo.y + 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (ink) {
+    SDL_Rect from{lo.x, lo.y, ink->w, ink->h};
+    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(rgba, &from, ink, nullptr);
+  }
+  SDL_FreeSurface(rgba);
+  return ink;
 }
 
 } // namespace
@@ -119,6 +156,8 @@ const TextRenderer::RunEntry* TextRenderer::Run(const Segment& s, int px, std::v
       if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255})) {
         // Emoji come as big colour bitmaps: kept at the size they are drawn.
         if (s.font == kEmoji) surface = AtPixelSize(surface, px);
+        if (surface) entry.full = {surface->w, surface->h};
+        if (surface) surface = InkOnly(surface, entry.offset);
         if (surface) entry.rect = atlas_->Add(surface);
         SDL_FreeSurface(surface);
         ++renderedRuns_;
@@ -232,10 +271,11 @@ TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style
         quad.texture = &atlas_->texture();
         quad.uv0 = atlas_->Uv({run->rect.x, run->rect.y});
         quad.uv1 = atlas_->Uv({run->rect.x + run->rect.z, run->rect.y + run->rect.w});
-        h = pixels.y;
+        h = static_cast<float>(run->full.y);
         quad.size = pixels;
       }
       quad.position = {x, static_cast<float>(line) * layout.lineHeight + (fontHeight - h) * 0.5f};
+      if (run) quad.position += glm::vec2(run->offset);
       if (quad.texture) layout.quads.push_back(quad);
       x += widths[i];
     }

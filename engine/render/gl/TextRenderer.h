@@ -95,6 +95,8 @@ private:
   struct Segment;
   struct RunEntry {
     glm::ivec4 rect{0, 0, 0, 0}; // pixels in the atlas; w = 0 when nothing to draw
+    glm::ivec2 offset{0, 0};     // where they sit in the run as rendered (trimmed to the ink)
+    glm::ivec2 full{0, 0};       // the run's size as rendered
     std::int64_t lastUsed = 0;
   };
   struct LayoutEntry {

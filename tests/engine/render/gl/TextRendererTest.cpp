@@ -62,6 +62,24 @@ TEST_F(TextRendererTest, BoldMeasuresAsWideAsItIsDrawn) {
   }
 }
 
+// A run's quad holds its ink and a clear pixel around it, not the whole
+// line height and the spaces after the word: pixels drawn clear cost the
+// same as any.
+TEST_F(TextRendererTest, RunsDrawOnlyWhereTheyHaveInk) {
+  eng::gl::TextRenderer text;
+  const auto& low = text.Layout("ace    ", {60});
+  ASSERT_EQ(low.quads.size(), 1u);
+  const auto& q = low.quads[0];
+  EXPECT_LT(q.size.y, low.lineHeight * 0.6f) << "the x-height and a margin, not the line";
+  EXPECT_LE(q.size.x, low.lineWidths[0] + 2) << "the trailing spaces (not in the line's width) hold no ink";
+  EXPECT_GT(q.position.y, 0) << "placed where the ink sits in the line";
+  const auto& tall = text.Layout("Ag", {60});
+  ASSERT_EQ(tall.quads.size(), 1u);
+  EXPECT_LT(tall.quads[0].position.y, q.position.y) << "the capital reaches higher";
+  EXPECT_GT(tall.quads[0].position.y + tall.quads[0].size.y, q.position.y + q.size.y) << "the g lower";
+  EXPECT_TRUE(text.Layout("   ", {60}).quads.empty());
+}
+
 TEST_F(TextRendererTest, WrapsAtTheWidthAndBreaksLines) {
   eng::gl::TextRenderer text;
   eng::gl::TextStyle style{40};
