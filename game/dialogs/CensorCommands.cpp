@@ -30,7 +30,7 @@ eng::Task StopCensor(CommandContext) {
   co_await eng::NextFrame();
 }
 
-const bool registered = [] {
+const bool censorCommandsAdded = [] {
   CommandTable& table = CommandTable::Get();
   table.Add(MakeCommand<std::string, int>("StartCensor", {{{"boneID"}, {"characterIndex", "0"}}}, &StartCensor));
   table.Add(MakeCommand<>("StopCensor", {}, &StopCensor));

@@ -140,7 +140,7 @@ std::string CheckChangePcScreen(const std::vector<ParamValue>& args) {
 }
 
 namespace {
-const bool registered = [] {
+const bool economyChecksAdded = [] {
   ContentChecks::Add("UpgradeableObjectData", &CheckSlot);
   ContentChecks::Add("PcScreenTextureData", &CheckScreens);
   ContentChecks::Add("CurrencyScriptable", &CheckCurrency);

@@ -37,7 +37,7 @@ eng::Task ChangePcScreen(CommandContext ctx, std::string textureID, float textur
   co_await eng::Delay(5);
 }
 
-const bool registered = [] {
+const bool economyCommandsAdded = [] {
   CommandTable::Get().Add(MakeCommand<double>("AddCurrency", {{{"amount"}}}, &AddCurrency));
   CommandDef changePcScreen =
       MakeCommand<std::string, float>("ChangePcScreen", {{{"textureID"}, {"textureDelay"}}}, &ChangePcScreen);

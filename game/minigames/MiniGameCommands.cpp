@@ -26,7 +26,7 @@ eng::Task LoadMiniGameByID(CommandContext ctx, std::string id, bool keepCharacte
   if (auto* events = Pelno::GetService<LSEventService>()) events->HandOverRun();
 }
 
-const bool registered = [] {
+const bool miniGameCommandsAdded = [] {
   CommandTable::Get().Add(
       MakeCommand<std::string, bool>("LoadMiniGameByID", {{{"id"}, {"keepCharacterScene"}}}, &LoadMiniGameByID));
   return true;

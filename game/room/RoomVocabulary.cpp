@@ -92,6 +92,11 @@ std::function<std::string(const std::vector<ParamValue>&)> RoomVocabulary::Check
   };
 }
 
+CommandDef RoomVocabulary::Checked(CommandDef command, RoomIdKind kind, std::size_t index) {
+  command.checkArgs = Check(kind, index);
+  return command;
+}
+
 std::string RoomVocabulary::Unknown(RoomIdKind kind, const std::string& id) const {
   auto known = [&](const std::set<std::string>& ids) { return ids.count(id) > 0; };
   auto missing = [&](const std::set<std::string>& known, const char* what) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Reflection.h"
+#include "game/story/CommandTable.h"
 #include "game/story/FunctionParam.h"
 
 namespace game {
@@ -37,6 +38,8 @@ public:
   // A command's checkArgs: its argument `index`, a text, must be a shipped
   // room id of that kind.
   static std::function<std::string(const std::vector<ParamValue>&)> Check(RoomIdKind kind, std::size_t index);
+  // `command` with that check.
+  static CommandDef Checked(CommandDef command, RoomIdKind kind, std::size_t index);
 
 private:
   void Walk(const eng::Json& object);

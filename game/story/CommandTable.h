@@ -4,10 +4,11 @@
 //
 // The runner binds authored calls through this table only, so a new group of
 // commands (room, camera, economy, mini-games) joins by registering itself
-// from its own .cpp file, without touching the runner:
+// from its own .cpp file, without touching the runner (under a name of the
+// file's own: CI compiles a module's files together):
 //
 //   eng::Task WaitWhile(CommandContext ctx, float duration);
-//   static const bool registered = [] {
+//   static const bool waitCommandsAdded = [] {
 //     CommandTable::Get().Add(MakeCommand<float>("WaitWhile", {{{"duration"}}}, &WaitWhile));
 //     return true;
 //   }();

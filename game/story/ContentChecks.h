@@ -4,7 +4,7 @@
 // (from its own source file, as commands are registered), and the checker
 // runs it on every asset of that type in the content folder.
 //
-//   const bool registered = [] {
+//   const bool slotChecksAdded = [] {
 //     ContentChecks::Add("UpgradeableObjectData", &CheckSlot);
 //     return true;
 //   }();

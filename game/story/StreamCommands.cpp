@@ -100,7 +100,7 @@ eng::Task ResetSpecificComments(CommandContext ctx) {
   co_await eng::Delay(10);
 }
 
-const bool registered = [] {
+const bool streamCommandsAdded = [] {
   auto& table = CommandTable::Get();
   table.Add(MakeCommand<float>("AddHappiness", {{{"amount"}}}, &AddHappiness));
   table.Add(MakeCommand<float>("SetHappiness", {{{"amount"}}}, &SetHappiness));

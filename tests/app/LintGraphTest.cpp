@@ -14,12 +14,7 @@
 #ifdef STREAMER_LINT_PROGRAM
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFileText;
 
 bool DotInstalled() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
 
@@ -43,7 +38,7 @@ protected:
     const std::string command = "env " + env + " '" STREAMER_LINT_PROGRAM "' '" + (folder / "content").string() + "' " +
         args + " >/dev/null 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(err)};
   }
   std::string In(const char* name) const { return (folder / name).string(); }
 
@@ -52,7 +47,7 @@ protected:
 
 TEST_F(LintGraphTest, OneStoryAsDotAndAsAGreyedPicture) {
   ASSERT_EQ(Lint("--graph '" + In("all.dot") + "' --story recursive").code, 0);
-  const std::string dot = ReadAll(In("all.dot"));
+  const std::string dot = ReadFileText(In("all.dot"));
   EXPECT_EQ(dot.rfind("digraph stories {", 0), 0u);
   EXPECT_NE(dot.find("label=\"recursive\""), std::string::npos);
   EXPECT_EQ(dot.find("\"answers/"), std::string::npos) << "one story only";
@@ -62,7 +57,7 @@ TEST_F(LintGraphTest, OneStoryAsDotAndAsAGreyedPicture) {
   const Run run =
       Lint("--graph '" + In("recursive.svg") + "' --story recursive --coverage '" + In("coverage.json") + "'");
   ASSERT_EQ(run.code, 0) << run.err;
-  const std::string svg = ReadAll(In("recursive.svg"));
+  const std::string svg = ReadFileText(In("recursive.svg"));
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("fill=\"#eeeeee\""), std::string::npos) << "events the report never reached are grey";
 }

@@ -18,12 +18,7 @@ struct ProgramRun {
   std::string out, err;
 };
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFileText;
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -37,8 +32,8 @@ protected:
     const int status = std::system(command.c_str());
     ProgramRun run;
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
+    run.out = ReadFileText(out);
+    run.err = ReadFileText(err);
     return run;
   }
   std::string DataDir(const char* name) const {

@@ -17,7 +17,7 @@ eng::Task LossHair(CommandContext ctx, float time, float delayTime) {
   co_await eng::Delay(static_cast<int>(time * 1000 + delayTime * 1000));
 }
 
-const bool registered = [] {
+const bool appearanceCommandsAdded = [] {
   CommandTable::Get().Add(MakeCommand<float, float>("LossHair", {{{"time"}, {"delayTime"}}}, &LossHair));
   return true;
 }();

@@ -81,13 +81,9 @@ eng::Task ShakeActiveCamera(CommandContext ctx, bool waitWhileWalking, std::stri
   co_await eng::Delay(10);
 }
 
-CommandDef Checked(CommandDef command, RoomIdKind kind, std::size_t index) {
-  command.checkArgs = RoomVocabulary::Check(kind, index);
-  return command;
-}
-
-const bool registered = [] {
+const bool cameraCommandsAdded = [] {
   CommandTable& table = CommandTable::Get();
+  constexpr auto Checked = &RoomVocabulary::Checked;
   table.Add(MakeCommand<bool, float, float, int, bool>(
       "ZoomActiveCamera",
       {{{"waitWhileWalking", "false"}, {"fovValue"}, {"speed", "1"}, {"repeatCount", "2"}, {"startZoomIn", "true"}}},

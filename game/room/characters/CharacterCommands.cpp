@@ -105,7 +105,7 @@ template <class F> CommandDef Checked(CommandDef def, F check) {
   return def;
 }
 
-const bool registered = [] {
+const bool characterCommandsAdded = [] {
   using Args = const std::vector<ParamValue>&;
   auto& table = CommandTable::Get();
   table.Add(

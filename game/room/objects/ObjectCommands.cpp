@@ -57,13 +57,9 @@ eng::Task AddObjectByKey(CommandContext ctx, float preDelay, std::string key) {
   return ChangeByKey(std::move(ctx), preDelay, std::move(key), &ObjectService::AddObjectByKey);
 }
 
-CommandDef Checked(CommandDef command, RoomIdKind kind, std::size_t index) {
-  command.checkArgs = RoomVocabulary::Check(kind, index);
-  return command;
-}
-
-const bool registered = [] {
+const bool objectCommandsAdded = [] {
   CommandTable& table = CommandTable::Get();
+  constexpr auto Checked = &RoomVocabulary::Checked;
   table.Add(
       Checked(MakeCommand<bool, std::string, float>(
                   "PlayParticleByID", {{{"waitWhileWalking", "false"}, {"id"}, {"preDelay", "0"}}}, &PlayParticleByID),

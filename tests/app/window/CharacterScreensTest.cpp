@@ -20,13 +20,13 @@
 
 namespace {
 
+using game_shots::Cameras;
 using game_shots::HomeSave;
 using game_shots::HomeShown;
 using game_shots::Play;
 using game_shots::Shot;
 using gl_test::Rgba;
 
-game::CameraService* Cameras() { return game::Pelno::FindService<game::CameraService>(); }
 game::BaseCharacterHandler* Streamer() {
   auto* characters = game::Pelno::FindService<game::CharacterService>();
   return characters ? characters->GetPlayer() : nullptr;

@@ -22,6 +22,7 @@
 #include "game/core/Pelno.h"
 #include "game/core/SaveService.h"
 #include "game/publisher/PelnoFramework.h"
+#include "game/room/cameras/CameraService.h"
 #include "game/ui/HomeMenu.h"
 #include "game/ui/MenuService.h"
 #include "support/TestFolder.h"
@@ -49,6 +50,8 @@ inline nlohmann::json HomeSave(double coins) {
   save["Pelno.DataService.UserDetails.FollowerCount"] = {{"int", 1234}};
   return save;
 }
+
+inline game::CameraService* Cameras() { return game::Pelno::FindService<game::CameraService>(); }
 
 inline bool HomeShown() {
   auto* menus = game::Pelno::FindService<game::MenuService>();

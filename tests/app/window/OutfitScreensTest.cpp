@@ -16,15 +16,14 @@
 
 namespace {
 
+using game_shots::Cameras;
 using game_shots::HomeSave;
 using game_shots::HomeShown;
 using game_shots::Play;
 using game_shots::Shot;
 using gl_test::Rgba;
 
-game::CameraService* Cameras() { return game::Pelno::FindService<game::CameraService>(); }
-
-struct Seen {
+struct Fitting {
   Shot shot;
   std::string dress;   // the outfit put on, if any
   glm::ivec2 chest{0}; // the streamer's chest on screen (top-left origin)
@@ -32,9 +31,9 @@ struct Seen {
 
 // From the home screen the rack is put up and the streamer sent to it; with
 // `sense` false the trigger of its dress controller is off, so the shirt stays.
-Seen Visit(bool sense) {
+Fitting Visit(bool sense) {
   constexpr int kSettleFrames = 70, kFrames = 70 + 420;
-  Seen seen;
+  Fitting seen;
   int homeFrames = 0;
   bool asked = false;
   seen.shot = Play(HomeSave(50), kFrames, [&] {
@@ -71,7 +70,7 @@ int Bluish(const Shot& shot, glm::ivec2 at) {
 }
 
 TEST(OutfitScreensTest, TheStreamerWhoWalkedIntoTheRackWearsItsShirt) {
-  const Seen changed = Visit(true), kept = Visit(false);
+  const Fitting changed = Visit(true), kept = Visit(false);
   EXPECT_EQ(changed.dress, "changeshirt");
   EXPECT_EQ(kept.dress, "");
   EXPECT_GT(Bluish(changed.shot, changed.chest), 100) << "the blue tee";

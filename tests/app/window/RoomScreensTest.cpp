@@ -15,6 +15,7 @@
 
 namespace {
 
+using game_shots::Cameras;
 using game_shots::HomeSave;
 using game_shots::HomeShown;
 using game_shots::Play;
@@ -28,8 +29,6 @@ void RunCommand(const char* command, std::vector<game::ParamValue> args) {
   ctx.command = command;
   game::CommandTable::Get().Find(command)->invoke(ctx, std::move(args));
 }
-
-game::CameraService* Cameras() { return game::Pelno::FindService<game::CameraService>(); }
 
 // Screen pixels of a world point in the picture (top-left origin).
 glm::ivec2 PixelOf(const glm::vec3& world, int height) {

@@ -20,7 +20,7 @@ namespace {
 
 // A command of every parameter type, for binding tests only.
 eng::Task AllTypes(game::CommandContext, bool, std::string, int, double) { co_return; }
-const bool registered = game::CommandTable::Get().Add(game::MakeCommand<bool, std::string, int, double>(
+const bool testCommandsAdded = game::CommandTable::Get().Add(game::MakeCommand<bool, std::string, int, double>(
     "TestAllTypes", {{{"flag"}, {"label", "none"}, {"count", "3"}, {"ratio"}}}, &AllTypes));
 
 FunctionParam P(const char* name, const char* tag, const char* value) {

@@ -42,9 +42,8 @@ std::string Action(const std::string& id, const std::string& next) {
 }
 std::string Result(const std::string& id) { return "\"" + id + R"(": {"type": "ResultPopupEvent", "texts": ["!"]})"; }
 
-constexpr unsigned P = StoryMap::kPositive, N = StoryMap::kNegative, O = StoryMap::kNone;
-
 TEST_F(StoryMapTest, OutcomesFollowTheEventServiceRules) {
+  constexpr unsigned P = StoryMap::kPositive, N = StoryMap::kNegative, O = StoryMap::kNone;
   const struct {
     const char* name;
     std::string events;

@@ -121,13 +121,13 @@ TEST_F(SpawnCycleTest, BadPacingNumbersWarnAndStillSpawn) {
   EXPECT_TRUE(log.Contains("boost rate must be above 0"));
 }
 
-struct Kind {
+struct KindCase {
   float pleasure, happiness;
   int pleasureItems; // of 1000
   int tolerance;
 };
 
-class KindTest : public StreamFixture, public ::testing::WithParamInterface<Kind> {};
+class KindTest : public StreamFixture, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(KindTest, PleasureIsBothTheChanceAndTheValue) {
   RecordingSpawner* spawner = MakeSpawner();
@@ -143,7 +143,8 @@ TEST_P(KindTest, PleasureIsBothTheChanceAndTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, KindTest,
-                         ::testing::Values(Kind{0, 0.7f, 0, 0}, Kind{1, 0.2f, 1000, 0}, Kind{0.3f, 0.5f, 300, 50}));
+                         ::testing::Values(KindCase{0, 0.7f, 0, 0}, KindCase{1, 0.2f, 1000, 0},
+                                           KindCase{0.3f, 0.5f, 300, 50}));
 
 } // namespace
 } // namespace stream_tests
