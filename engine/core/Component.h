@@ -6,6 +6,9 @@
 //   OnEnable      each time it becomes enabled on an active object
 //   OnStart       once, before its first OnUpdate (in the frame after it was enabled)
 //   OnUpdate / OnLateUpdate   every frame while enabled on an active object
+//                 (a component that keeps the empty default of either is
+//                 dropped from that frame step the first time it runs: an
+//                 override never calls Component's own OnUpdate/OnLateUpdate)
 //   OnDisable     each time it stops being enabled or its object deactivates
 //   OnDestroy     once, when destroyed (only if OnCreate ran)
 //   OnApplicationPause(bool), OnApplicationQuit   broadcast by the platform
@@ -26,6 +29,9 @@ namespace eng {
 class SceneObject;
 class Transform;
 class Scene;
+
+class Component;
+std::uint32_t UiRolesOf(const Component& c);
 
 class Component : public Object {
 public:
@@ -62,8 +68,8 @@ public:
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  virtual void OnUpdate() { emptyHooks_ |= kEmptyUpdate; }
+  virtual void OnLateUpdate() { emptyHooks_ |= kEmptyLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -73,6 +79,7 @@ private:
   friend class SceneObject;
   friend class Engine;
   friend class Scheduler;
+  friend std::uint32_t UiRolesOf(const Component& c); // engine/ui/UiRoles.h
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -80,8 +87,13 @@ private:
   bool started_ = false;   // OnStart ran
   bool live_ = false;      // OnEnable ran without a matching OnDisable
   bool destroyed_ = false; // destruction begun
-  std::int32_t updateIndex_ = -1;
+  // The empty default hooks seen so far: the frame no longer calls them.
+  static constexpr std::uint8_t kEmptyUpdate = 1, kEmptyLateUpdate = 2;
+  std::uint8_t emptyHooks_ = 0;
+  std::int32_t updateIndex_ = -1;     // place in the engine's OnUpdate list
+  std::int32_t lateUpdateIndex_ = -1; // place in its OnLateUpdate list
   std::uint32_t routineHead_ = 0;
+  mutable std::uint32_t uiRoles_ = 0; // what it is to the UI walk, once asked (UiRoles.h)
   std::vector<Connection> connections_;
 };
 

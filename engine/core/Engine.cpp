@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -37,11 +38,9 @@ Engine::~Engine() {
   RunDestroys();
   scheduler_.StopAll();
   while (!moduleOrder_.empty()) {
-    auto it = modules_.find(moduleOrder_.back());
+    const std::size_t slot = moduleOrder_.back();
     moduleOrder_.pop_back();
-    if (it == modules_.end()) continue;
-    std::shared_ptr<void> module = std::move(it->second);
-    modules_.erase(it);
+    std::shared_ptr<void> module = std::move(modules_[slot]); // gone from lookups before it dies
     module.reset();
   }
   scheduler_.StopAll(); // whatever still waits dies while this engine is current
@@ -57,6 +56,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return current; }
+
+std::size_t Engine::NextModuleSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 void Engine::Frame(float unscaledDelta) {
   Activation active(this);
@@ -103,31 +107,44 @@ void Engine::RunHooks(Phase phase) {
 }
 
 void Engine::RegisterLive(Component* c) {
-  c->updateIndex_ = static_cast<std::int32_t>(live_.size());
-  live_.push_back(c);
+  if (!(c->emptyHooks_ & Component::kEmptyUpdate)) updates_.Add(c);
+  if (!(c->emptyHooks_ & Component::kEmptyLateUpdate)) lateUpdates_.Add(c);
 }
 
 void Engine::UnregisterLive(Component* c) {
-  if (c->updateIndex_ < 0) return;
-  live_[static_cast<size_t>(c->updateIndex_)] = nullptr;
-  c->updateIndex_ = -1;
-  ++holes_;
-  if (!iterating_) Compact();
+  updates_.Remove(c);
+  lateUpdates_.Remove(c);
+  if (!iterating_) {
+    updates_.Compact();
+    lateUpdates_.Compact();
+  }
 }
 
-void Engine::Compact() {
+void Engine::UpdateList::Add(Component* c) {
+  c->*index = static_cast<std::int32_t>(items.size());
+  items.push_back(c);
+}
+
+void Engine::UpdateList::Remove(Component* c) {
+  if (c->*index < 0) return;
+  items[static_cast<size_t>(c->*index)] = nullptr;
+  c->*index = -1;
+  ++holes;
+}
+
+void Engine::UpdateList::Compact() {
   // Holes cost a skip each until a fair share of the list is holes: packing
   // then costs a constant per removal, however long the list.
-  if (holes_ == 0 || holes_ * 4 < live_.size()) return;
+  if (holes == 0 || holes * 4 < items.size()) return;
   std::size_t out = 0;
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
     if (!c) continue;
-    c->updateIndex_ = static_cast<std::int32_t>(out);
-    live_[out++] = c;
+    c->*index = static_cast<std::int32_t>(out);
+    items[out++] = c;
   }
-  live_.resize(out);
-  holes_ = 0;
+  items.resize(out);
+  holes = 0;
 }
 
 void Engine::QueueStart(Component* c) { pendingStarts_.emplace_back(c); }
@@ -146,15 +163,23 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates(bool late) {
   ++iterating_;
-  const std::size_t n = live_.size(); // components enabled during the loop wait for their OnStart
+  UpdateList& list = late ? lateUpdates_ : updates_;
+  const std::uint8_t empty = late ? Component::kEmptyLateUpdate : Component::kEmptyUpdate;
+  const std::size_t n = list.items.size(); // components enabled during the loop wait for their OnStart
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = list.items[i];
     if (!c || !c->started_) continue;
     if (late) detail::GuardedHook(*c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
     else detail::GuardedHook(*c, "OnUpdate", [c] { c->OnUpdate(); });
+    // The empty default ran: the component has nothing to do in this step.
+    // (A component its own hook destroyed has left the list first.)
+    if (list.items[i] == c && (c->emptyHooks_ & empty)) list.Remove(c);
   }
   --iterating_;
-  if (!iterating_) Compact();
+  if (!iterating_) {
+    updates_.Compact();
+    lateUpdates_.Compact();
+  }
 }
 
 void Engine::Destroy(SceneObject* object) {

@@ -100,18 +100,20 @@ public:
   // type, made on first use, destroyed with the engine after its scenes.
   // Modules die in the reverse order of their making, each while the ones
   // made before it still exist (so a destructor may still find them).
+  // A lookup is an index: every module type has a slot number for the process.
   template <class T> T& Module() {
-    const std::type_index key(typeid(T));
-    if (auto it = modules_.find(key); it != modules_.end()) return *static_cast<T*>(it->second.get());
-    auto module = std::make_shared<T>(*this);
+    const std::size_t slot = ModuleSlot<T>();
+    if (slot < modules_.size() && modules_[slot]) return *static_cast<T*>(modules_[slot].get());
+    auto module = std::make_shared<T>(*this); // may make the modules it needs first
     T& ref = *module;
-    modules_.emplace(key, std::move(module));
-    moduleOrder_.push_back(key);
+    if (slot >= modules_.size()) modules_.resize(slot + 1);
+    modules_[slot] = std::move(module);
+    moduleOrder_.push_back(slot);
     return ref;
   }
   template <class T> T* FindModule() const {
-    auto it = modules_.find(std::type_index(typeid(T)));
-    return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t slot = ModuleSlot<T>();
+    return slot < modules_.size() ? static_cast<T*>(modules_[slot].get()) : nullptr;
   }
 
   // Calls fn for every component of every loaded scene, inactive ones too.
@@ -123,6 +125,12 @@ public:
   void QueueStart(Component* component);
 
 private:
+  static std::size_t NextModuleSlot();
+  template <class T> static std::size_t ModuleSlot() {
+    static const std::size_t slot = NextModuleSlot();
+    return slot;
+  }
+
   struct Hook {
     int id;
     Phase phase;
@@ -131,8 +139,19 @@ private:
   void RunHooks(Phase phase);
   void RunStarts();
   void RunUpdates(bool late);
-  void Compact();
   void RunDestroys();
+
+  // Components that take one update hook, in the order they came alive;
+  // null = removed (packed once holes are a fair share of the list).
+  struct UpdateList {
+    explicit UpdateList(std::int32_t Component::*place) : index(place) {}
+    std::int32_t Component::*index; // where a component's place is kept
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+    void Add(Component* c);
+    void Remove(Component* c);
+    void Compact();
+  };
 
   // Makes this engine current until the end of the scope.
   class Activation {
@@ -154,8 +173,9 @@ private:
   std::unique_ptr<SceneManager> scenes_;
   std::vector<Hook> hooks_;
   int nextHook_ = 1;
-  std::vector<Component*> live_; // enabled components on active objects, in the order they came alive; null = removed
-  std::size_t holes_ = 0;
+  // Enabled components on active objects, less those whose hook is the empty default.
+  UpdateList updates_{&Component::updateIndex_};
+  UpdateList lateUpdates_{&Component::lateUpdateIndex_};
   int iterating_ = 0;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroys_;
@@ -163,9 +183,9 @@ private:
   bool paused_ = false;
   bool quitRequested_ = false;
   bool quitting_ = false;
-  Engine* previous_ = nullptr; // current when this one was made
-  std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
-  std::vector<std::type_index> moduleOrder_;
+  Engine* previous_ = nullptr;                 // current when this one was made
+  std::vector<std::shared_ptr<void>> modules_; // by slot; null = not made
+  std::vector<std::size_t> moduleOrder_;       // slots in the order their modules were made
 };
 
 // ---- The calls game code uses --------------------------------------------------

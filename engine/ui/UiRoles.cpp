@@ -26,9 +26,7 @@ std::uint32_t Classify(const Component& c) {
   return r;
 }
 
-} // namespace
-
-std::uint32_t UiRolesOf(const Component& c) {
+std::uint32_t RolesOfType(const Component& c) {
   // Keyed by the address of the type's type_info (comparing type_index would
   // compare names); a type seen under two addresses only takes two entries.
   // A small open-addressed table: a game has a few dozen component types.
@@ -53,6 +51,18 @@ std::uint32_t UiRolesOf(const Component& c) {
   auto [it, fresh] = overflow.try_emplace(type, 0);
   if (fresh) it->second = Classify(c);
   return it->second;
+}
+
+} // namespace
+
+// Each component keeps its answer; the first one asked of a type finds it
+// in a table by type.
+std::uint32_t UiRolesOf(const Component& c) {
+  constexpr std::uint32_t kKnown = 0x80000000u;
+  if (c.uiRoles_ & kKnown) return c.uiRoles_ & ~kKnown;
+  const std::uint32_t roles = RolesOfType(c);
+  c.uiRoles_ = roles | kKnown;
+  return roles;
 }
 
 } // namespace eng

@@ -2,7 +2,7 @@
 // What a component is to the UI walk (rectangle, canvas, group, graphic,
 // mask, scroll view), found with one cached lookup per component instead of
 // a dynamic_cast per question: the walk asks these questions of every object
-// every frame. The answer is cached per dynamic type.
+// every frame. Each component keeps its answer, found once per dynamic type.
 #include <cstdint>
 
 namespace eng {

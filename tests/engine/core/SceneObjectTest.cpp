@@ -129,6 +129,28 @@ TEST_F(LifecycleTest, UpdatesKeepTheOrderComponentsCameAliveInAcrossRemovals) {
   EXPECT_EQ(updates, (std::vector<std::string>{"a.update", "c.update", "e.update", "f.update", "b.update"}));
 }
 
+// A component that overrides one update hook keeps the empty default of
+// the other: the frame calls only the one it has, in the order of coming alive.
+TEST_F(LifecycleTest, ComponentsWithOneUpdateHookKeepItAcrossDisablingInOrder) {
+  struct UpdateOnly : eng::Component {
+    void OnUpdate() override { Recorder::transcript->push_back(name() + ".update"); }
+  };
+  struct LateOnly : eng::Component {
+    void OnLateUpdate() override { Recorder::transcript->push_back(name() + ".late"); }
+  };
+  auto* a = Make("a")->AddComponent<UpdateOnly>();
+  auto* b = Make("b")->AddComponent<LateOnly>();
+  Make("c")->AddComponent<Recorder>()->label = "c";
+  RunFrames(2);
+  a->SetEnabled(false);
+  b->object().SetActive(false);
+  b->object().SetActive(true);
+  a->SetEnabled(true);
+  lines.clear();
+  RunFrames(1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"c.update", "a.update", "c.late", "b.late"}));
+}
+
 TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeTree) {
   auto* parent = Make("Parent");
   auto* child = Make("Child", parent);
