@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,65 @@ template <class T> void Join(std::vector<T*>& list, T* item) {
 
 bool IdLess(const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); }
 
+// What a pose read through a transform depends on: the object's and each
+// parent's local position, rotation and scale (and a collider's centre).
+// Comparing these is far cheaper than the world pose, and while they read
+// the same, so does everything derived from them.
+class ChainSnapshot {
+public:
+  // True when nothing changed since the last call; records the chain when it did.
+  bool Unchanged(const SceneObject& object, const glm::vec3& center = glm::vec3(0)) {
+    bool same = valid_ && std::memcmp(&center_, &center, sizeof center) == 0;
+    std::size_t n = 0;
+    for (const SceneObject* o = &object; o; o = o->parent(), ++n) {
+      const Link link = LinkOf(*o);
+      if (same && (n >= links_.size() || std::memcmp(&links_[n], &link, sizeof link) != 0)) same = false;
+      if (!same) {
+        if (n < links_.size()) links_[n] = link;
+        else links_.push_back(link);
+      }
+    }
+    same = same && n == links_.size();
+    links_.resize(n);
+    center_ = center;
+    valid_ = true;
+    return same;
+  }
+  void Invalidate() { valid_ = false; }
+
+private:
+  struct Link {
+    const SceneObject* object;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  static Link LinkOf(const SceneObject& o) {
+    Link link;
+    std::memset(&link, 0, sizeof link); // padding compares too
+    link.object = &o;
+    link.position = o.transform().localPosition;
+    link.rotation = o.transform().localRotation;
+    link.scale = o.transform().localScale;
+    return link;
+  }
+  std::vector<Link> links_;
+  glm::vec3 center_{0};
+  bool valid_ = false;
+};
+
+// Triggers test their overlaps themselves after the step (RaiseTriggers):
+// the world's own contact search between a trigger and what it overlaps
+// would only be thrown away, as a trigger pushes nothing.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+      b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -102,12 +162,15 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> object; // a ghost for triggers
     glm::vec3 scale{0};
     Pose pose;
-    std::vector<Collider*> inside; // triggers: solid colliders overlapping, by id
+    ChainSnapshot chain;
+    std::vector<Collider*> inside;                  // triggers: solid colliders overlapping, by id
+    std::vector<const btCollisionObject*> overlaps; // triggers: what the last test looked at
   };
   struct Part {
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     glm::vec3 scale{0};
+    ChainSnapshot chain;
   };
   struct Body {
     Rigidbody* rb = nullptr;
@@ -117,6 +180,7 @@ struct PhysicsWorld::Impl {
     bool kinematic = false;
     bool inWorld = false;
     Pose pose; // as last read from or written to the transform
+    ChainSnapshot chain;
   };
 
   btDefaultCollisionConfiguration configuration;
@@ -131,8 +195,14 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<Solo>> solos;
   std::vector<std::unique_ptr<Body>> records;
   bool dirty = false;
+  // Motion bookkeeping: a collision object that moved, changed shape or
+  // joined is stamped with the step it happens before (its user index 2).
+  int stamp = 1;
+  bool moved = false;   // something was stamped for this step
+  bool settled = false; // the last simulated step moved nothing and left no body awake
 
   Impl() {
+    dispatcher.setNearCallback(NearCallback);
     world.setGravity({0, -9.81f, 0});
     world.setForceUpdateAllAabbs(false); // static colliders update theirs when moved
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
@@ -143,6 +213,12 @@ struct PhysicsWorld::Impl {
     for (auto& b : records)
       if (b->inWorld) world.removeRigidBody(b->body.get());
   }
+
+  void Mark(btCollisionObject& object) {
+    object.setUserIndex2(stamp);
+    moved = true;
+  }
+  bool MovedThisStep(const btCollisionObject& object) const { return object.getUserIndex2() == stamp; }
 
   // ---- who owns which collider --------------------------------------------------
 
@@ -226,6 +302,8 @@ struct PhysicsWorld::Impl {
     s->object->setRestitution(c.restitution);
     s->object->setUserPointer(&c);
     s->object->setUserIndex(-1);
+    s->chain.Unchanged(c.object(), c.center);
+    Mark(*s->object);
     if (c.isTrigger)
       world.addCollisionObject(s->object.get(), btBroadphaseProxy::SensorTrigger,
                                btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger);
@@ -270,6 +348,9 @@ struct PhysicsWorld::Impl {
     ApplySettings(b);
     b.body->setLinearVelocity(linear);
     b.body->setAngularVelocity(angular);
+    b.chain.Invalidate();
+    for (Part& part : b.parts) part.chain.Unchanged(part.collider->object());
+    Mark(*b.body);
   }
 
   // Hands the component's settings to Bullet. Switching between kinematic
@@ -299,6 +380,7 @@ struct PhysicsWorld::Impl {
         world.addRigidBody(&body);
         b.inWorld = true;
       }
+      Mark(body);
     }
     ApplyMassAndGravity(b);
     body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
@@ -325,25 +407,29 @@ struct PhysicsWorld::Impl {
 
   // ---- a step ---------------------------------------------------------------------
 
-  bool ScaleChanged(const Body& b) const {
-    for (const Part& p : b.parts)
-      if (SafeScale(p.collider->transform().lossyScale()) != p.scale) return true;
+  bool ScaleChanged(Body& b) const {
+    for (Part& p : b.parts)
+      if (!p.chain.Unchanged(p.collider->object()) && SafeScale(p.collider->transform().lossyScale()) != p.scale)
+        return true;
     return false;
   }
 
   void SyncIn(float step) {
     for (auto& s : solos) {
+      if (s->chain.Unchanged(s->collider->object(), s->collider->center)) continue;
       const glm::vec3 scale = SafeScale(s->collider->transform().lossyScale());
       if (scale != s->scale) {
         s->scale = scale;
         s->shape = MakeShape(*s->collider, scale);
         s->object->setCollisionShape(s->shape.get());
+        Mark(*s->object);
       }
       const Pose pose = ShapePose(*s->collider);
-      if (pose == s->pose && scale == s->scale) continue;
+      if (pose == s->pose) continue;
       s->pose = pose;
       s->object->setWorldTransform(BtTransform(pose));
       world.updateSingleAabb(s->object.get());
+      Mark(*s->object);
     }
     for (auto& record : records) {
       Body& b = *record;
@@ -354,10 +440,12 @@ struct PhysicsWorld::Impl {
       }
       ApplySettings(b);
       HandOverForces(b, step);
+      if (b.chain.Unchanged(b.rb->object())) continue;
       const Pose pose = PoseOf(b.rb->transform());
       if (pose == b.pose) continue;
       b.pose = pose; // moved by animation, a tween or a parent (kinematic), or teleported
       b.body->setWorldTransform(BtTransform(pose));
+      Mark(*b.body);
       if (!b.kinematic) {
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         b.body->activate(true);
@@ -365,29 +453,37 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  static void HandOverForces(Body& b, float step) {
+  void HandOverForces(Body& b, float step) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     if (!b.kinematic) {
       if (rb.hasPendingVelocity_) body.setLinearVelocity(Bt(rb.pendingVelocity_));
       const glm::vec3 change = rb.pendingVelocityChange_ + rb.pendingAcceleration_ * step;
       if (change != glm::vec3(0)) body.setLinearVelocity(body.getLinearVelocity() + Bt(change));
-      if (rb.hasPendingVelocity_ || change != glm::vec3(0) || rb.wakeRequested_) body.activate(true);
+      if (rb.hasPendingVelocity_ || change != glm::vec3(0) || rb.wakeRequested_) {
+        body.activate(true);
+        Mark(body);
+      }
     }
     rb.pendingAcceleration_ = rb.pendingVelocityChange_ = glm::vec3(0);
     rb.hasPendingVelocity_ = rb.wakeRequested_ = false;
   }
 
-  void SyncOut() {
+  // Dynamic bodies the step may have moved; true when there were any.
+  bool SyncOut() {
+    bool awake = false;
     for (auto& record : records) {
       Body& b = *record;
       if (b.kinematic || !b.inWorld || !b.body->isActive()) continue;
+      awake = true;
+      Mark(*b.body);
       const btTransform& t = b.body->getWorldTransform();
       Transform& transform = b.rb->transform();
       transform.SetPosition(Glm(t.getOrigin()));
       transform.SetRotation(Glm(t.getRotation()));
       b.pose = PoseOf(transform); // what the transform reads back, so rounding is no teleport
     }
+    return awake;
   }
 
   // The collider a Bullet object (and, for bodies, compound child) stands for.
@@ -422,8 +518,9 @@ struct PhysicsWorld::Impl {
     for (const Ref<Collider>& t : triggers) {
       Solo* s = SoloOf(t.Get());
       if (!s) continue;
-      now.clear();
       auto* ghost = static_cast<btPairCachingGhostObject*>(s->object.get());
+      if (!Retest(*s, *ghost)) continue; // nothing it overlaps moved: the same colliders are inside
+      now.clear();
       OverlapCollector collector;
       collector.impl = this;
       collector.trigger = ghost;
@@ -440,6 +537,21 @@ struct PhysicsWorld::Impl {
       for (Collider* c : left) Raise(trigger, Ref<Collider>(c), false);
       for (Collider* c : entered) Raise(trigger, Ref<Collider>(c), true);
     }
+  }
+
+  // Whether a trigger's overlaps need testing again: it or something its
+  // bounds overlap moved or changed, or the set of those changed.
+  bool Retest(Solo& s, btPairCachingGhostObject& ghost) const {
+    const int n = ghost.getNumOverlappingObjects();
+    bool again = MovedThisStep(ghost) || static_cast<int>(s.overlaps.size()) != n;
+    for (int i = 0; i < n && !again; ++i) {
+      const btCollisionObject* other = ghost.getOverlappingObject(i);
+      again = other != s.overlaps[static_cast<std::size_t>(i)] || MovedThisStep(*other);
+    }
+    if (!again) return false;
+    s.overlaps.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) s.overlaps[static_cast<std::size_t>(i)] = ghost.getOverlappingObject(i);
+    return true;
   }
 
   static void Raise(const Ref<Collider>& trigger, const Ref<Collider>& other, bool entered) {
@@ -505,9 +617,16 @@ void PhysicsWorld::Step() {
   Impl& w = *impl_;
   w.Resolve();
   w.SyncIn(fixedStep);
-  w.world.stepSimulation(fixedStep, 0, fixedStep);
-  w.SyncOut();
-  w.RaiseTriggers();
+  // After a step that moved nothing and left every body asleep, a step in
+  // which nothing moves again would change nothing: it is skipped.
+  if (w.moved || !w.settled) {
+    w.settled = !w.moved;
+    w.world.stepSimulation(fixedStep, 0, fixedStep);
+    if (w.SyncOut()) w.settled = false;
+    w.RaiseTriggers();
+  }
+  w.moved = false;
+  ++w.stamp;
   ++steps_;
 }
 

@@ -205,6 +205,42 @@ TEST_F(PhysicsWorldTest, AColliderThatGoesInsideATriggerLeavesWithoutAnExit) {
   EXPECT_EQ(listener->exited, 0);
 }
 
+// Once everything has come to rest the world has nothing to step; whatever
+// moves next (a body by hand, a push, a static collider) is still seen.
+TEST_F(PhysicsWorldTest, AWorldAtRestStillFollowsWhatMovesNext) {
+  Floor();
+  auto* sleeper = Box("Sleeper", {0, 1, 0});
+  auto* zone = Make("Zone");
+  zone->transform().localPosition = {0, 0.5f, 4};
+  auto* trigger = zone->AddComponent<eng::Collider>();
+  trigger->isTrigger = true;
+  auto* listener = zone->AddComponent<Listener>();
+  auto* mover = Box("Mover", {3, 0.5f, 4}, true);
+  auto* wall = Make("Wall");
+  wall->transform().localPosition = {-3, 0.5f, 4};
+  wall->AddComponent<eng::Collider>()->size = glm::vec3(0.2f);
+  RunFor(4);
+  ASSERT_TRUE(sleeper->isSleeping());
+  const std::int64_t steps = world().stepCount();
+  RunFrames(30);
+  EXPECT_EQ(world().stepCount(), steps + 30) << "a step with nothing to do still counts";
+
+  mover->transform().localPosition = {0.2f, 0.5f, 4};
+  RunFrames(2);
+  EXPECT_EQ(listener->entered, 1);
+  EXPECT_EQ(listener->last, mover->GetComponent<eng::Collider>());
+  RunFor(1);
+  wall->transform().localPosition = {-0.2f, 0.5f, 4};
+  RunFrames(2);
+  EXPECT_EQ(listener->entered, 2);
+  EXPECT_EQ(listener->last, wall->GetComponent<eng::Collider>());
+  RunFor(1);
+  sleeper->AddForce({1.5f, 0, 0}, eng::ForceMode::Impulse);
+  RunFor(0.5);
+  EXPECT_GT(sleeper->transform().position().x, 0.1f);
+  EXPECT_FALSE(sleeper->isSleeping());
+}
+
 TEST_F(PhysicsWorldTest, ARayHitsTheNearestSolidColliderOnItsLayers) {
   auto* near = Make("Near");
   near->transform().localPosition = {0, 0, 2};
