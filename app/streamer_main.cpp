@@ -87,16 +87,15 @@ void RunHeadless(eng::Engine& engine, const app::AppOptions& options) {
   if (options.watch) watcher = std::make_unique<app::ContentWatcher>(engine);
   app::HeadlessDriver driver(engine);
   const auto start = std::chrono::steady_clock::now();
-  const std::clock_t cpuStart = std::clock(); // every thread's processor time
   const auto result = driver.Run(options.frames > 0 ? options.frames : kHeadlessFrameLimit);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  eng::Log::Summary(
-      fmt::format("Headless run: {} frames, {:.2f} s of game time in {:.2f} s ({:.0f} game seconds a second), {}",
-                  result.frames, result.gameSeconds, wall, wall > 0 ? result.gameSeconds / wall : 0.0,
-                  result.quit ? "the game quit" : "frame limit reached"));
-  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-  eng::Log::Info(fmt::format("Headless speed: {:.0f} game seconds per processor second ({:.2f} s of processor time)",
-                             cpu > 0 ? result.gameSeconds / cpu : 0.0, cpu));
+  // The processor time of the whole process so far, every thread's, start-up included.
+  const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+  eng::Log::Summary(fmt::format(
+      "Headless run: {} frames, {:.2f} s of game time in {:.2f} s ({:.0f} game seconds a "
+      "second; {:.0f} per processor second, {:.2f} s of processor time), {}",
+      result.frames, result.gameSeconds, wall, wall > 0 ? result.gameSeconds / wall : 0.0,
+      cpu > 0 ? result.gameSeconds / cpu : 0.0, cpu, result.quit ? "the game quit" : "frame limit reached"));
 }
 
 #ifdef STREAMER_HAS_WINDOW

@@ -95,8 +95,9 @@ TEST_F(ProgramTest, SummaryOnStdoutAndInformationOnlyWhenVerbose) {
   EXPECT_EQ(quiet.err, "") << "nothing went wrong, so nothing is on stderr";
 
   const ProgramRun verbose = Start(args + "'" + DataDir("verbose") + "' --verbose");
-  // The same lines but for the wall-clock speed of the headless run.
-  const std::regex speed(R"( in [0-9.]+ s \([0-9]+ game seconds a second\))");
+  // The same lines but for the speed of the headless run (wall clock and processor time).
+  const std::regex speed(
+      R"( in [0-9.]+ s \([0-9]+ game seconds a second; [0-9]+ per processor second, [0-9.]+ s of processor time\))");
   EXPECT_EQ(std::regex_replace(verbose.out, speed, ""), std::regex_replace(quiet.out, speed, ""));
   EXPECT_NE(verbose.err.find("Writing save data to disk...\n"), std::string::npos);
   EXPECT_EQ(verbose.err.find("story '"), std::string::npos) << "summary lines are printed once, on stdout";
