@@ -1,4 +1,5 @@
-# One static library per engine or game module, built from every source file
+# One library per engine or game module (static, or shared with
+# STREAMER_SHARED_LIBS), built from every source file
 # in the module's folders; adding a file needs no edit here.
 #
 # A module sees only its own folders and those of its DEPS: each folder is
@@ -22,7 +23,11 @@ function(streamer_module name)
   endforeach()
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(sources)
-    add_library(${name} STATIC ${sources})
+    if(STREAMER_SHARED_LIBS)
+      add_library(${name} SHARED ${sources})
+    else()
+      add_library(${name} STATIC ${sources})
+    endif()
     target_include_directories(${name} PUBLIC ${include_root})
     target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   else()
@@ -63,6 +68,13 @@ function(streamer_collect_modules target out)
 endfunction()
 
 function(streamer_link_whole target)
+  if(STREAMER_SHARED_LIBS)
+    # A shared library brings all its objects; the program only has to keep
+    # every library it names, used or not.
+    target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    return()
+  endif()
   set_property(GLOBAL PROPERTY _streamer_seen "")
   set_property(GLOBAL PROPERTY _streamer_found "")
   foreach(lib IN LISTS ARGN)
