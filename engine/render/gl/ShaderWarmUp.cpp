@@ -187,6 +187,11 @@ struct ShaderWarmUp::World {
   UiCanvasDraw worldCanvas;
   std::vector<UiCanvasDraw> canvases;
   OffscreenTarget buffer; // as the scene buffer is made
+  // The scene buffer copied onto the screen at its size, and the moving
+  // room's half-size one scaled up: a software rasteriser builds a copy
+  // program for each on first use, some tens of milliseconds, which would
+  // otherwise fall on the first frame that draws the room or moves it.
+  SceneBuffer sameSize, halfSize;
 };
 
 ShaderWarmUp::ShaderWarmUp(SceneRenderer& scene, UiRenderer& ui, TextureCache& textures, RenderTargets& targets)
@@ -251,6 +256,15 @@ ShaderWarmUp::ShaderWarmUp(SceneRenderer& scene, UiRenderer& ui, TextureCache& t
       ui.Composite(picture->id(), {0, 0, 6, 6}, kSize);
     });
   }
+  for (SceneBuffer* copy : {&w.sameSize, &w.halfSize})
+    steps_.emplace_back([&w, copy] {
+      // Sides not a power of two, as a screen's are: the driver tells them apart.
+      constexpr glm::ivec2 kScreenLike{6, 6};
+      if (!copy->Begin(copy == &w.sameSize ? kScreenLike : kScreenLike / 2, 0)) return;
+      GL(glClearColor(0, 0, 0, 1));
+      GL(glClear(GL_COLOR_BUFFER_BIT));
+      copy->Resolve(kScreenLike);
+    });
   steps_.emplace_back([&w, &targets] {
     GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL(glEnable(GL_SCISSOR_TEST));

@@ -11,7 +11,10 @@
 // then all of them into a render texture; and canvases of each kind of
 // batch (text and plain quads from the atlas, pictures from their own
 // textures, a render texture, clipped; a kept picture laid over) into a
-// kept canvas's picture, the screen and the scene buffer. All goes through
+// kept canvas's picture, the screen and the scene buffer; last, a scene
+// buffer copied onto the screen at its size and one scaled up from half
+// its size (as the room is while it stands still and while it moves, on a
+// software rasteriser). All goes through
 // the renderer's own draw code, so the states are the ones play uses, on 8
 // x 8 pixels in a corner of each target; the screen's corner is cleared
 // after. A step builds about one program's machine code: tens of
