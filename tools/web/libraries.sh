@@ -71,27 +71,33 @@ step() {
 built() { echo "$chain" >"$prefix/.built-$current"; }
 fail() { tail -40 "$log" >&2; exit 1; }
 
-flags="-O3 -pthread"
-# cmake_lib PACKAGE NAME CMAKE-OPTIONS...
+# The optimisation goes in the Release flags only: CMake's checks (hundreds
+# for SDL2, each a program linked) then link unoptimised, several times
+# faster, and the libraries themselves still build at -O3.
+flags="-pthread" optimise="-O3 -DNDEBUG"
+# [prepare=SHELL-COMMAND] cmake_lib PACKAGE NAME CMAKE-OPTIONS...
+# (the command runs in the unpacked source before it is configured)
 cmake_lib() {
   local package=$1 name=$2
   shift 2
-  step "$name" "$flags" "$@" || return 0
+  step "$name" "$flags" "$optimise" ${prepare:+"$prepare"} "$@" || return 0
   unpack "$package"
   echo "libraries: $name" >&2
+  if [ -n "${prepare:-}" ]; then (cd "$source" && eval "$prepare") >>"$log" 2>&1 || fail; fi
   emcmake cmake -S "$source" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 || fail
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_RELEASE="$optimise" \
+    -DCMAKE_CXX_FLAGS_RELEASE="$optimise" -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 || fail
   cmake --build "$work/build-$name" -j"$jobs" >>"$log" 2>&1 || fail
   cmake --install "$work/build-$name" >>"$log" 2>&1 || fail
   built
 }
 
 # zlib's CMake does not run on Debian's tarball; its own configure does.
-if step zlib "$flags" configure --static; then
+if step zlib "$optimise $flags" configure --static; then
   echo "libraries: zlib" >&2
   unpack zlib
-  (cd "$source" && CFLAGS="$flags" emconfigure ./configure --static --prefix="$prefix" &&
+  (cd "$source" && CFLAGS="$optimise $flags" emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j"$jobs" libz.a && emmake make install) >>"$log" 2>&1 || fail
   built
 fi
@@ -112,7 +118,9 @@ cmake_lib libsdl2-mixer sdl2_mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_WAVPACK=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2"
-cmake_lib bullet bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+# Only the parts the game links: not the soft bodies or inverse dynamics.
+prepare="sed -i 's/BulletInverseDynamics BulletSoftBody //' src/CMakeLists.txt" \
+  cmake_lib bullet bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
   -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
   -DBUILD_CLSOCKET=OFF -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON
 # libpng linked in, not opened at run time (a web page cannot open libraries).
