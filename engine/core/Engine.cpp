@@ -96,14 +96,40 @@ int Engine::AddHook(Phase phase, std::function<void()> hook) {
 }
 
 void Engine::RemoveHook(int id) {
+  // While the frame walks its lists, a removed hook is only marked (id 0)
+  // and swept once the walk is over.
+  if (iterating_ > 0) {
+    for (Hook& h : hooks_)
+      if (h.id == id) h.id = 0;
+    return;
+  }
   std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
 }
 
 void Engine::RunHooks(Phase phase) {
-  if (hooks_.empty()) return;
-  auto hooks = hooks_; // a hook may add or remove hooks
-  for (auto& h : hooks)
-    if (h.phase == phase) h.fn();
+  // A hook may add hooks (they run from the next phase on) or remove them
+  // (they run no more): each is called from a copy of its function, as the
+  // list may grow under it.
+  struct Walk { // ends even when a hook throws
+    int& depth;
+    explicit Walk(int& d) : depth(d) { ++depth; }
+    ~Walk() { --depth; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+  };
+  {
+    const Walk walk(iterating_);
+    const std::size_t n = hooks_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (hooks_[i].phase != phase || hooks_[i].id == 0) continue;
+      const std::function<void()> fn = hooks_[i].fn;
+      fn();
+    }
+  }
+  if (iterating_ > 0) return;
+  std::erase_if(hooks_, [](const Hook& h) { return h.id == 0; });
+  updates_.Compact();
+  lateUpdates_.Compact();
 }
 
 void Engine::RegisterLive(Component* c) {

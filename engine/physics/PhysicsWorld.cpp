@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -101,11 +102,11 @@ class ChainSnapshot {
 public:
   // True when nothing changed since the last call; records the chain when it did.
   bool Unchanged(const SceneObject& object, const glm::vec3& center = glm::vec3(0)) {
-    bool same = valid_ && std::memcmp(&center_, &center, sizeof center) == 0;
+    bool same = valid_ && Bits(center_, center);
     std::size_t n = 0;
     for (const SceneObject* o = &object; o; o = o->parent(), ++n) {
       const Link link = LinkOf(*o);
-      if (same && (n >= links_.size() || std::memcmp(&links_[n], &link, sizeof link) != 0)) same = false;
+      if (same && (n >= links_.size() || !Same(links_[n], link))) same = false;
       if (!same) {
         if (n < links_.size()) links_[n] = link;
         else links_.push_back(link);
@@ -120,21 +121,26 @@ public:
   void Invalidate() { valid_ = false; }
 
 private:
+  // An object and its local position, rotation and scale, bit for bit.
   struct Link {
     const SceneObject* object;
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
+    std::array<std::uint32_t, 10> bits;
   };
+  static_assert(sizeof(glm::vec3) == 12 && sizeof(glm::quat) == 16, "a link holds ten floats");
   static Link LinkOf(const SceneObject& o) {
-    Link link;
-    std::memset(&link, 0, sizeof link); // padding compares too
-    link.object = &o;
-    link.position = o.transform().localPosition;
-    link.rotation = o.transform().localRotation;
-    link.scale = o.transform().localScale;
+    const Transform& t = o.transform();
+    Link link{&o, {}};
+    std::memcpy(&link.bits[0], &t.localPosition, sizeof t.localPosition);
+    std::memcpy(&link.bits[3], &t.localRotation, sizeof t.localRotation);
+    std::memcpy(&link.bits[7], &t.localScale, sizeof t.localScale);
     return link;
   }
+  static bool Same(const Link& a, const Link& b) {
+    std::uint32_t differ = 0;
+    for (std::size_t i = 0; i < a.bits.size(); ++i) differ |= a.bits[i] ^ b.bits[i];
+    return a.object == b.object && differ == 0;
+  }
+  static bool Bits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   std::vector<Link> links_;
   glm::vec3 center_{0};
   bool valid_ = false;

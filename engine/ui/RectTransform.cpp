@@ -119,10 +119,31 @@ Rect2 RectTransform::rect() const {
   return {-pivot_ * size, size};
 }
 
+namespace {
+
+// The canvas matrix of `rt`, and its size on the way (what rt.size() reads):
+// each parent's size comes from the level above instead of a walk of its own.
+glm::mat3 CanvasMatrixOf(const RectTransform& rt, glm::vec2& size) {
+  if (rt.isCanvasRoot()) {
+    size = rt.size();
+    return ui2d::Translate(rt.pivot() * size);
+  }
+  if (const RectTransform* p = rt.parentRect()) {
+    glm::vec2 parentSize;
+    const glm::mat3 above = CanvasMatrixOf(*p, parentSize);
+    const RectTransform::Placement placement = rt.PlaceIn(parentSize, p->pivot());
+    size = placement.size;
+    return above * rt.LocalMatrix(placement);
+  }
+  size = rt.sizeDelta();
+  return rt.LocalMatrix({glm::vec2(0, 0), size});
+}
+
+} // namespace
+
 glm::mat3 RectTransform::CanvasMatrix() const {
-  if (isCanvasRoot()) return ui2d::Translate(pivot_ * size());
-  if (const RectTransform* p = parentRect()) return p->CanvasMatrix() * LocalMatrix(PlaceIn(p->size(), p->pivot()));
-  return LocalMatrix({glm::vec2(0, 0), sizeDelta_});
+  glm::vec2 size;
+  return CanvasMatrixOf(*this, size);
 }
 
 std::array<glm::vec2, 4> RectTransform::CanvasCorners() const {

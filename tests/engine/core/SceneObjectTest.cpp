@@ -260,6 +260,26 @@ TEST_F(EngineTest, QuitPausesTheApplicationFirst) {
   EXPECT_TRUE(engine.quitRequested());
 }
 
+// A hook may add hooks, which run from the next frame on, and remove
+// hooks, which run no more, the one running included.
+TEST_F(EngineTest, HooksAddedOrRemovedByAHookTakeEffectAfterIt) {
+  std::vector<std::string> ran;
+  int second = 0, added = 0;
+  const int first = engine.AddHook(eng::Phase::Late, [&] {
+    ran.push_back("first");
+    if (added) return;
+    engine.RemoveHook(second);
+    added = engine.AddHook(eng::Phase::Late, [&] { ran.push_back("added"); });
+  });
+  second = engine.AddHook(eng::Phase::Late, [&] { ran.push_back("second"); });
+  engine.AddHook(eng::Phase::Late, [&] {
+    ran.push_back("third");
+    engine.RemoveHook(first);
+  });
+  RunFrames(2);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "third", "third", "added"}));
+}
+
 namespace {
 struct FirstModule {
   explicit FirstModule(eng::Engine&) {}
