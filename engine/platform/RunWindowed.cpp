@@ -5,7 +5,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <memory>
+
+#include "engine/web/WebCanvas.h"
 #endif
 
 #include "engine/audio/AudioSystem.h"
@@ -191,13 +194,16 @@ struct PageRun {
   int frames = 0;
 };
 
-// The canvas's size on the page (the page keeps it at 9:16) becomes the window's.
+// The canvas's size on the page (the page keeps it at 9:16) becomes the
+// window's, within the pixels the rasteriser affords (WebCanvas.h).
 void FollowCanvas(PageRun& run) {
   double cssW = 0, cssH = 0;
   if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
     return;
+  const double scale = web::CanvasScale(cssW, cssH, emscripten_get_device_pixel_ratio(),
+                                        run.engine.Module<Platform>().softwareRenderer());
   const glm::ivec2 size = run.window.windowSize();
-  const int w = static_cast<int>(cssW), h = static_cast<int>(cssH);
+  const int w = std::max(1, static_cast<int>(cssW * scale)), h = std::max(1, static_cast<int>(cssH * scale));
   if (size.x == w && size.y == h) return;
   SDL_SetWindowSize(run.window.handle(), w, h);
   run.events->UpdateScreenSize();

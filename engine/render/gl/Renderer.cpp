@@ -23,6 +23,9 @@
 #include "engine/render/model/Platform.h"
 #include "engine/render/model/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebGlRenderer.h"
+#endif
 
 namespace eng::gl {
 
@@ -44,6 +47,11 @@ bool Renderer::Start(FontFiles fonts) {
   }
   gl::CheckErrors("glGetString(GL_VERSION)", __FILE__, __LINE__);
   const char* rasteriser = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#ifdef __EMSCRIPTEN__
+  const std::string unmasked = web::UnmaskedRendererName(); // GL_RENDERER says only "WebKit WebGL"
+  if (!unmasked.empty()) rasteriser = unmasked.c_str();
+  Log::Info(std::string("WebGL draws with ") + (rasteriser ? rasteriser : "an unnamed rasteriser"));
+#endif
   const bool software = Platform::IsSoftwareRendererName(rasteriser ? rasteriser : "");
   software_ = software;
   engine_.Module<Platform>().SetSoftwareRenderer(software);

@@ -32,6 +32,15 @@ int SamplesFor(bool softwareRenderer, std::string_view level) { return !software
 std::vector<QualityLevel> DefaultLevels(bool softwareRenderer) {
   std::vector<QualityLevel> levels{{"Low", 0.5f, 0, false}, {"Medium", 0.75f, 0, true}, {"High", 1.0f, 0, true}};
   for (QualityLevel& l : levels) l.msaaSamples = SamplesFor(softwareRenderer, l.name);
+#ifdef __EMSCRIPTEN__
+  // A browser without a GPU rasterises WebGL on the processor, which it
+  // shares with the page's compositor: the room draws at most at 0.75 of
+  // the canvas (itself kept small, engine/web/WebCanvas.h), under the UI at
+  // the canvas's full size.
+  constexpr float kSoftwarePageScale = 0.75f;
+  if (softwareRenderer)
+    for (QualityLevel& l : levels) l.resolutionScale = std::min(l.resolutionScale, kSoftwarePageScale);
+#endif
   return levels;
 }
 
