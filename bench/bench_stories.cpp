@@ -8,6 +8,12 @@
 // Goals: no frame over 33 ms with 10,000 stories, and resident memory
 // growing by at most 5 MB per 1,000 stories (mb_per_1000_stories, against a
 // boot of the shipped stories alone).
+//
+// story_frame_ms is the slowest frame from the one that starts the game
+// scene's level service to the one that opens the meta scene: the frames in
+// which the current story is read, parsed and built. BM_BootPastFirstPass
+// boots a player whose story index is past the first pass, so the choice
+// reads which of the N stories repeat.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,12 +70,27 @@ long ResidentBytes() {
 
 struct Boot {
   double worstFrameMs = 0;
-  double residentMb = 0; // grown from before the engine to the end of the boot
+  double storyFrameMs = 0; // from the level service's start to the meta scene
+  double storyWaitMs = 0;  // how long the story took to be there, behind the loading panel
+  double residentMb = 0;   // grown from before the engine to the end of the boot
   int storiesListed = 0;
 };
 
-Boot BootOnce(const fs::path& content, const fs::path& data) {
+// A save whose story index is `storyIndex` (past the first pass when it is
+// at least the number of stories); none for 0.
+void WriteSave(const fs::path& data, int storyIndex) {
+  fs::remove_all(data);
+  if (storyIndex == 0) return;
+  fs::create_directories(data);
+  std::ofstream(data / "Save.dat") << eng::Json{
+      {"Pelno.LevelService.CurrentStoryIndex", {{"int", storyIndex}}},
+      {"Pelno.GameService.ChracterSelected", {{"bool", true}}},
+  }.dump();
+}
+
+Boot BootOnce(const fs::path& content, const fs::path& data, int storyIndex) {
   Boot boot;
+  WriteSave(data, storyIndex);
   const long before = ResidentBytes();
   {
     eng::Log::SetConsoleEnabled(false);
@@ -84,13 +105,22 @@ Boot BootOnce(const fs::path& content, const fs::path& data) {
     const auto tick = std::chrono::microseconds(16667);
     auto next = std::chrono::steady_clock::now();
     game::LevelService* levels = nullptr;
+    bool metaOpen = false, storyThere = false;
+    std::chrono::steady_clock::time_point levelsStart;
     for (int frame = 0, after = 0; frame < kMaxBootFrames && after < kFramesAfterLevels; ++frame) {
       const auto start = std::chrono::steady_clock::now();
       engine.RunFrames(1);
       const auto end = std::chrono::steady_clock::now();
-      boot.worstFrameMs = std::max(boot.worstFrameMs, std::chrono::duration<double, std::milli>(end - start).count());
-      if (!levels) levels = engine.scenes().FindObjectOfType<game::LevelService>();
-      else ++after;
+      const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+      boot.worstFrameMs = std::max(boot.worstFrameMs, ms);
+      if (!levels && (levels = engine.scenes().FindObjectOfType<game::LevelService>())) levelsStart = start;
+      if (levels && !storyThere && !levels->IsPreparingStory()) {
+        storyThere = true;
+        boot.storyWaitMs = std::chrono::duration<double, std::milli>(end - levelsStart).count();
+      }
+      if (levels && !metaOpen) boot.storyFrameMs = std::max(boot.storyFrameMs, ms);
+      metaOpen = metaOpen || engine.scenes().IsOpen("scenes/Meta.json");
+      if (metaOpen) ++after;
       next = std::max(next + tick, end);
       std::this_thread::sleep_until(next);
     }
@@ -103,13 +133,13 @@ Boot BootOnce(const fs::path& content, const fs::path& data) {
 }
 
 // The boot in a child process; its figures come back through a pipe.
-Boot BootInChild(const fs::path& content, const fs::path& data) {
+Boot BootInChild(const fs::path& content, const fs::path& data, int storyIndex = 0) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    const Boot boot = BootOnce(content, data);
+    const Boot boot = BootOnce(content, data, storyIndex);
     const bool sent = ::write(fds[1], &boot, sizeof boot) == static_cast<ssize_t>(sizeof boot);
     ::_exit(sent ? 0 : 1);
   }
@@ -132,11 +162,26 @@ void BM_BootWithStories(benchmark::State& state) {
   fs::remove_all(dir);
   if (many.storiesListed < extra) state.SkipWithError("the generated setup did not load");
   state.counters["worst_frame_ms"] = many.worstFrameMs;
+  state.counters["story_frame_ms"] = many.storyFrameMs;
   state.counters["shipped_worst_frame_ms"] = shipped.worstFrameMs;
   state.counters["stories"] = many.storiesListed;
   state.counters["mb_per_1000_stories"] = (many.residentMb - shipped.residentMb) * 1000.0 / extra;
 }
 BENCHMARK(BM_BootWithStories)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BootPastFirstPass(benchmark::State& state) {
+  const int extra = static_cast<int>(state.range(0));
+  const auto dir = fs::temp_directory_path() / ("streamer_bench_past_" + std::to_string(::getpid()));
+  Boot boot;
+  for (auto _ : state) boot = BootInChild(GenerateContent(dir, extra), dir / "data", extra + 100);
+  fs::remove_all(dir);
+  if (boot.storiesListed < extra) state.SkipWithError("the generated setup did not load");
+  state.counters["worst_frame_ms"] = boot.worstFrameMs;
+  state.counters["story_frame_ms"] = boot.storyFrameMs;
+  state.counters["story_wait_ms"] = boot.storyWaitMs;
+  state.counters["stories"] = boot.storiesListed;
+}
+BENCHMARK(BM_BootPastFirstPass)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -206,16 +206,25 @@ std::shared_ptr<const DataAsset> Assets::LoadAny(std::string_view path) {
   return asset;
 }
 
-std::shared_ptr<const DataAsset> Assets::LoadAnyReadAhead(std::vector<ParsedFile> files) {
-  if (files.empty()) return nullptr;
-  const std::string path = files.front().path;
+std::vector<std::string> Assets::Offer(std::vector<ParsedFile> files) {
   std::vector<std::string> offered;
   for (auto& file : files) {
     std::string name = file.path;
     if (!IsLoaded(name) && readAhead_.emplace(name, std::move(file)).second) offered.push_back(std::move(name));
   }
+  return offered;
+}
+
+void Assets::Withdraw(const std::vector<std::string>& paths) {
+  for (const auto& name : paths) readAhead_.erase(name); // what no load needed
+}
+
+std::shared_ptr<const DataAsset> Assets::LoadAnyReadAhead(std::vector<ParsedFile> files) {
+  if (files.empty()) return nullptr;
+  const std::string path = files.front().path;
+  const auto offered = Offer(std::move(files));
   auto asset = LoadAny(path);
-  for (const auto& name : offered) readAhead_.erase(name); // what the load did not need
+  Withdraw(offered);
   return asset;
 }
 

@@ -125,6 +125,11 @@ public:
   // logged, taking every file the load needs that is among `files` from
   // there instead of reading it again.
   template <class T> std::shared_ptr<const T> LoadReadAhead(std::vector<ParsedFile> files);
+  // Files read ahead of their loads (ReadAhead's): until withdrawn, the load
+  // of one takes it from here instead of reading the file. Gives the paths
+  // it took (those not loaded already), for Withdraw.
+  std::vector<std::string> Offer(std::vector<ParsedFile> files);
+  void Withdraw(const std::vector<std::string>& paths);
   std::shared_ptr<const TemplateAsset> LoadTemplate(std::string_view path) { return Load<TemplateAsset>(path); }
 
   // Builds a data asset from JSON already in memory (its "type" names the class).
@@ -156,7 +161,7 @@ private:
   std::vector<std::string> loading_; // assets being loaded, outermost first (main thread)
   std::map<std::string, std::shared_ptr<const DataAsset>, std::less<>> cache_;
   std::map<std::string, Loader, std::less<>> loaders_;
-  std::map<std::string, ParsedFile, std::less<>> readAhead_; // during LoadReadAhead: files read already
+  std::map<std::string, ParsedFile, std::less<>> readAhead_; // offered: files read already
 };
 
 template <class T> std::shared_ptr<const T> Assets::Load(std::string_view path) {

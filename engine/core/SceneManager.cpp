@@ -95,8 +95,9 @@ std::shared_ptr<LoadOperation> SceneManager::StartLoad(std::string_view pathOrNa
     if (json) op->json_ = std::make_shared<Json>(std::move(*json));
   } else {
     // Read and parse on the loader thread; objects are made on the main thread.
-    op->parsed_ = OnLoaderThread([&assets = engine_.assets(), path = op->path_] { return assets.ReadParsed(path); },
-                                 engine_.config().waitForLoads);
+    op->parsed_ = OnLoaderThread(
+        [&assets = engine_.assets(), path = op->path_] { return assets.ReadAhead(path, kReadAheadDepth); },
+        engine_.config().waitForLoads);
   }
   operations_.push_back(op);
   return op;
@@ -153,7 +154,8 @@ bool SceneManager::Advance(LoadOperation& op) {
     }
     if (engine_.config().waitForLoads) op.parsed_.wait();
     if (!IsReady(op.parsed_)) return false;
-    ParsedFile parsed = op.parsed_.get();
+    std::vector<ParsedFile> files = op.parsed_.get();
+    ParsedFile parsed = std::move(files.front());
     if (!parsed.json) {
       Log::Error(fmt::format("{}: error: {}", op.path_, parsed.error));
       TakeScene(scene);
@@ -162,6 +164,8 @@ bool SceneManager::Advance(LoadOperation& op) {
       return true;
     }
     op.json_ = std::make_shared<Json>(std::move(*parsed.json));
+    files.erase(files.begin());
+    op.offered_ = engine_.assets().Offer(std::move(files));
   }
   if (!op.builder_) op.builder_ = std::make_unique<ObjectBuilder>(op.path_, op.json_);
   const bool built = op.builder_->Build(op.synchronous_ ? (1 << 30) : kObjectsPerFrame);
@@ -171,6 +175,8 @@ bool SceneManager::Advance(LoadOperation& op) {
   auto roots = op.builder_->Finish();
   op.builder_.reset();
   op.json_.reset();
+  engine_.assets().Withdraw(op.offered_);
+  op.offered_.clear();
   std::vector<SceneObject*> raw;
   for (auto& root : roots) {
     raw.push_back(scene->Adopt(std::move(root)));

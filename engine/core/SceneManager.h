@@ -3,9 +3,11 @@
 // active scene, notifications, lookups across loaded scenes, and the
 // persistent scene whose objects survive every load.
 //
-// An asynchronous load reads and parses the file on a worker thread, then
-// creates the objects on the main thread a batch per frame, fills their
-// fields, activates them and raises sceneLoaded. A synchronous load does all
+// An asynchronous load reads and parses the file on the loader thread (with
+// the templates and assets it names, kReadAheadDepth steps away, which its
+// objects then take instead of reading them), then creates the objects on
+// the main thread a batch per frame, fills their fields, activates them and
+// raises sceneLoaded. A synchronous load does all
 // of that at this frame's loading step. Unloading destroys the scene's
 // objects at the next loading step and raises sceneUnloaded.
 #include <atomic>
@@ -52,7 +54,8 @@ private:
   float progress_ = 0;
   std::vector<std::function<void(LoadOperation&)>> callbacks_;
   // Loading stages.
-  std::future<ParsedFile> parsed_;
+  std::future<std::vector<ParsedFile>> parsed_; // the scene file first, then files it names
+  std::vector<std::string> offered_;            // those files, offered to the assets while building
   std::shared_ptr<Json> json_;
   std::unique_ptr<ObjectBuilder> builder_;
 };
@@ -69,6 +72,7 @@ inline LoadAwaiter operator co_await(std::shared_ptr<LoadOperation> op) { return
 class SceneManager {
 public:
   static constexpr int kObjectsPerFrame = 200; // creation budget of an async load
+  static constexpr int kReadAheadDepth = 2;    // files named by the scene, and files those name
   static constexpr const char* kPersistentName = "DontDestroyOnLoad";
 
   explicit SceneManager(Engine& engine);

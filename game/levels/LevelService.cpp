@@ -38,6 +38,7 @@ void LevelService::PrepareStory() {
   if (storyLoad_ && !storyLoad_->Poll()) return;
   CurrentStory(); // takes it over from the load
   preparingStory_ = false;
+  OnStoryPrepared.Raise();
   if (!loadMetaScene_) return;
   if (auto* scenes = Pelno::TryGetService<SceneService>()) scenes->LoadMetaScene(false);
 }

@@ -44,6 +44,9 @@ public:
 
   eng::Event<const ILevel*, LevelRef> OnLevelLoaded;
   eng::Event<const ILevel*> OnLevelUnLoaded;
+  // Once the story load is over (CurrentStory is set, or null when no story
+  // loads), before the meta scene is asked for; see IsPreparingStory.
+  eng::Event<> OnStoryPrepared;
 
   ILevelController* CurrentLevelController() const { return currentLevelController_; }
   const std::shared_ptr<const StoryData>& CurrentStory() const override;

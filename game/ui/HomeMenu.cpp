@@ -22,7 +22,11 @@ void HomeMenu::OnStart() {
   auto* game = Pelno::FindService<GameService>();
   if (game && !game->IsCharacterSelected()) return;
   if (auto* menus = Pelno::GetService<MenuService>()) menus->Show<HomeMenu>();
-  OfferRewardedStory();
+  // The story may still be on its way behind the loading panel: the offer
+  // waits for it rather than the frame.
+  auto* levels = Pelno::FindService<LevelService>();
+  if (levels && levels->IsPreparingStory()) Listen(levels->OnStoryPrepared, [this] { OfferRewardedStory(); });
+  else OfferRewardedStory();
 }
 
 void HomeMenu::OfferRewardedStory() {
