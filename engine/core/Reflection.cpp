@@ -1,6 +1,8 @@
 #include "engine/core/Reflection.h"
 
 #include <fmt/format.h>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "engine/core/Component.h"
@@ -24,6 +26,30 @@ void LoadContext::Error(std::string_view message) {
   const std::string place = Place();
   if (place.empty()) Log::Error(fmt::format("{}: error: {}", file_, message));
   else Log::Error(fmt::format("{}: error: {}: {}", file_, place, message));
+}
+
+void LoadContext::Warning(std::string_view message) {
+  const std::string place = Place();
+  if (place.empty()) Log::Warning(fmt::format("{}: warning: {}", file_, message));
+  else Log::Warning(fmt::format("{}: warning: {}: {}", file_, place, message));
+}
+
+bool NamesADuration(std::string_view fieldName) {
+  std::string lower(fieldName);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("duration") != std::string::npos || lower.find("delay") != std::string::npos;
+}
+
+std::string LongDurationMessage(std::string_view fieldName, double seconds) {
+  return fmt::format("'{}' is {:g} s; a duration over {:g} s only stalls the game", fieldName, seconds,
+                     kMaxAuthoredSeconds);
+}
+
+bool detail::CutLongDuration(std::string_view fieldName, double seconds, LoadContext& ctx) {
+  if (!NamesADuration(fieldName)) return false;
+  ctx.Warning(LongDurationMessage(fieldName, seconds) + fmt::format("; it lasts {:g} s", kMaxAuthoredSeconds));
+  return true;
 }
 
 // ---- Registry ----------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -47,8 +48,10 @@ public:
   std::string Place() const;
   void Push(std::string part) { places_.push_back(std::move(part)); }
   void Pop() { places_.pop_back(); }
-  // Logs "FILE: PLACE: message" and counts the error.
+  // Logs "FILE: error: PLACE: message" and counts the error.
   void Error(std::string_view message);
+  // Logs "FILE: warning: PLACE: message"; the load goes on as if all were well.
+  void Warning(std::string_view message);
   int errors() const { return errors_; }
 
   // Objects of the file by local id.
@@ -105,6 +108,25 @@ private:
   mutable bool linked_ = true;
 };
 
+// The longest an authored duration or delay may last, in seconds. A longer
+// one only stalls the game: a number field whose name says it is a duration
+// or a delay (NamesADuration: "appearDuration", "startDelay") reads a
+// longer value as this, with a warning naming the file and the field, and
+// streamer-lint reports it as the same LongDurationMessage.
+inline constexpr double kMaxAuthoredSeconds = 3600;
+bool NamesADuration(std::string_view fieldName);
+std::string LongDurationMessage(std::string_view fieldName, double seconds);
+
+namespace detail {
+// True, with the warning, when a field so named must be cut to kMaxAuthoredSeconds.
+bool CutLongDuration(std::string_view fieldName, double seconds, LoadContext& ctx);
+template <class M> void LimitAuthoredSeconds(const char* name, M& value, LoadContext& ctx) {
+  if constexpr (std::is_floating_point_v<M>)
+    if (value > static_cast<M>(kMaxAuthoredSeconds) && CutLongDuration(name, static_cast<double>(value), ctx))
+      value = static_cast<M>(kMaxAuthoredSeconds);
+}
+} // namespace detail
+
 // Reads every field present in `json` into `object` (of type `info`), walking
 // base types first. Unknown keys are reported; missing keys keep defaults.
 void ReadFields(const TypeInfo& info, Object& object, const Json& json, LoadContext& ctx,
@@ -128,7 +150,10 @@ public:
     f.name = name;
     f.read = [member, name](void* self, const Json& value, LoadContext& ctx) {
       LoadPlace place(ctx, name);
-      return FieldCodec<M>::Read(value, static_cast<T*>(self)->*member, ctx);
+      auto& field = static_cast<T*>(self)->*member;
+      if (!FieldCodec<M>::Read(value, field, ctx)) return false;
+      detail::LimitAuthoredSeconds(name, field, ctx);
+      return true;
     };
     f.write = [member](const void* self, Json& out) {
       FieldCodec<M>::Write(static_cast<const T*>(self)->*member, out);

@@ -50,27 +50,14 @@ private:
 
 } // namespace
 
-std::shared_ptr<const StoryData> StorySetup::Refused(std::size_t index) const {
-  eng::Log::Error(fmt::format("{}: error: stories[{}]: the story \"{}\" cannot be loaded and is left out of the setup",
-                              assetPath(), index, stories[index].path()));
-  return nullptr;
-}
-
-std::shared_ptr<const StoryData> StorySetup::LoadStory(std::size_t index) const {
-  if (index >= stories.size()) return nullptr;
-  const eng::AssetRef<StoryData>& entry = stories[index];
-  if (entry || entry.path().empty()) return entry.shared(); // an empty entry was reported with the setup
-  // The story's own errors are logged by its load; they are not the setup's.
-  if (auto story = eng::Engine::Current().assets().Load<StoryData>(entry.path())) return story;
-  return Refused(index);
-}
+std::shared_ptr<const StoryData> StorySetup::LoadStory(std::size_t index) const { return LoadStory(index, {}); }
 
 std::shared_ptr<const StoryData> StorySetup::LoadStory(std::size_t index,
                                                        std::vector<eng::ParsedFile> readAhead) const {
-  if (StoryAtHand(index) || readAhead.empty() || readAhead.front().path != stories[index].path())
-    return LoadStory(index);
-  if (auto story = eng::Engine::Current().assets().LoadReadAhead<StoryData>(std::move(readAhead))) return story;
-  return Refused(index);
+  if (index >= stories.size()) return nullptr;
+  const eng::AssetRef<StoryData>& entry = stories[index];
+  if (entry || entry.path().empty()) return entry.shared(); // an empty entry was reported with the setup
+  return LoadSetupStory(assetPath(), index, entry.path(), std::move(readAhead));
 }
 
 bool StorySetup::StoryAtHand(std::size_t index) const {

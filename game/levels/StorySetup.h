@@ -39,7 +39,8 @@ public:
   // not load.
   std::shared_ptr<const StoryData> LoadStory(std::size_t index) const;
   // The same from the story file read ahead on the loader thread
-  // (eng::Assets::ReadAhead of the entry's path).
+  // (eng::Assets::ReadAhead of the entry's path). Both through
+  // LoadSetupStory, as streamer-lint loads a setup's stories.
   std::shared_ptr<const StoryData> LoadStory(std::size_t index, std::vector<eng::ParsedFile> readAhead) const;
   // Whether LoadStory(index) reads no file: the entry holds its data, or its
   // file is loaded already (or it has none).
@@ -67,8 +68,6 @@ public:
   static bool TextCanRepeat(std::string_view text);
 
 private:
-  std::shared_ptr<const StoryData> Refused(std::size_t index) const;
-
   // Derived from the story files, not authored; made on the main thread.
   mutable std::vector<bool> repeatFlags_;
   mutable std::vector<std::string> repeatFlagsFor_; // the story paths the flags were read for

@@ -48,9 +48,8 @@ std::string StoryIdDefault(const std::string& assetName) {
   return ExtensionHelpers::RemoveFirstInstanceOfString(ExtensionHelpers::NormalizeId(assetName), "storydata_");
 }
 
-// The longest an authored wait or animation may sensibly last; a longer one
-// only stalls the game.
-constexpr double kMaxAuthoredSeconds = 3600;
+using eng::kMaxAuthoredSeconds; // the game cuts what is longer (Reflection.h)
+using eng::NamesADuration;
 
 // Notes event ids given twice (a JSON object keeps only one of them) from
 // the parser's events, in one pass.
@@ -99,11 +98,6 @@ constexpr std::string_view kErrorMark = ": error: ";
 std::string MessageOf(const std::string& line) {
   const auto cut = line.find(kErrorMark);
   return cut == std::string::npos ? line : line.substr(cut + kErrorMark.size());
-}
-
-bool NamesADuration(const std::string& key) {
-  const std::string lower = ExtensionHelpers::ToLower(key);
-  return lower.find("duration") != std::string::npos || lower.find("delay") != std::string::npos;
 }
 
 std::optional<double> NumberIn(const eng::Json& value) {
@@ -304,10 +298,7 @@ std::vector<StoryIssue> StoryChecker::CheckFile(const std::string& relativePath,
   std::vector<std::string> duplicates;
   eng::Json doc = ParseStory(*text, duplicates);
   for (const Duration& d : AbsurdDurations(doc))
-    issues.push_back({file, "", "",
-                      fmt::format("'{}' is {:g} s; a duration over {:g} s only stalls the game", d.name, d.seconds,
-                                  kMaxAuthoredSeconds),
-                      false, d.pointer});
+    issues.push_back({file, "", "", eng::LongDurationMessage(d.name, d.seconds), false, d.pointer});
   if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
     CheckObjects(relativePath, issues);
     Locate(issues, *text);
@@ -501,12 +492,17 @@ void StoryChecker::LoadAsTheGameDoes(const std::string& relativePath, std::vecto
   assets.Clear(); // a file loaded earlier as another's field must report its own errors now
   assets.LoadAny(relativePath);
   // The game loads a setup's stories one at a time as it plays them; the
-  // check loads them all, so a story that would not load is named here.
-  for (std::size_t i = 0; i < setupStories.size(); ++i)
-    if (!assets.Load<StoryData>(setupStories[i]))
-      eng::Log::Error(
-          fmt::format("{}: error: stories[{}]: the story \"{}\" cannot be loaded", relativePath, i, setupStories[i]));
-  Report(capture, relativePath, issues);
+  // check loads them all, through the game's own code, so a story that
+  // would not load is named here with the game's words. A story file that
+  // is no story (a list, say) is checked on its own as a file of another
+  // kind: what the game says of it as a story is said here.
+  std::vector<std::string> notStories;
+  for (std::size_t i = 0; i < setupStories.size(); ++i) {
+    LoadSetupStory(relativePath, i, setupStories[i]);
+    const eng::ParsedFile parsed = assets.ReadParsed(setupStories[i]);
+    if (parsed.json && TextOf(*parsed.json, "type") != "StoryData") notStories.push_back(setupStories[i]);
+  }
+  Report(capture, relativePath, issues, notStories);
 }
 
 // "field: cannot load the asset 'X'" where X is a content file of its own:
@@ -520,16 +516,18 @@ bool StoryChecker::FailsOnItsOwn(const std::string& message) const {
 }
 
 // Error lines "PATH: error: message" of the loader become issues of the
-// file; lines naming another file are left to that file's own check.
+// file (and of the files `alsoFor`); lines naming another file are left to
+// that file's own check.
 void StoryChecker::Report(const eng::LogCapture& capture, const std::string& relativePath,
-                          std::vector<StoryIssue>& issues) {
+                          std::vector<StoryIssue>& issues, const std::vector<std::string>& alsoFor) {
   for (const auto& line : capture.Lines()) {
     if (line.level != eng::LogLevel::Error) continue;
     const auto cut = line.text.find(kErrorMark);
     std::string path = cut == std::string::npos ? relativePath : line.text.substr(0, cut);
     std::string message = MessageOf(line.text);
     if (path.rfind(contentDir_ + "/", 0) == 0) path.erase(0, contentDir_.size() + 1);
-    if (path != relativePath || FailsOnItsOwn(message) || !reported_.insert(path + "\n" + message).second) continue;
+    const bool ours = path == relativePath || std::find(alsoFor.begin(), alsoFor.end(), path) != alsoFor.end();
+    if (!ours || FailsOnItsOwn(message) || !reported_.insert(path + "\n" + message).second) continue;
     issues.push_back({contentDir_ + "/" + path, "", "", std::move(message)});
   }
 }

@@ -74,7 +74,8 @@ private:
   void LoadAsTheGameDoes(const std::string& relativePath, std::vector<StoryIssue>& issues,
                          const std::vector<std::string>& setupStories = {});
   bool FailsOnItsOwn(const std::string& message) const;
-  void Report(const eng::LogCapture& capture, const std::string& relativePath, std::vector<StoryIssue>& issues);
+  void Report(const eng::LogCapture& capture, const std::string& relativePath, std::vector<StoryIssue>& issues,
+              const std::vector<std::string>& alsoFor = {});
 
   std::string contentDir_;
   std::vector<StoryMap> graphs_;

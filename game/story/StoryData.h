@@ -46,4 +46,14 @@ public:
   void SetPlayCount(int count) const; // the count lives in the save table, not in the asset
 };
 
+// The story a setup (at `setupPath`) names at `index`, loaded as the game
+// plays it, from `readAhead` (eng::Assets::ReadAhead of `storyPath`) when
+// given. When it does not load: null, and after the story's own errors the
+// setup's line "SETUP: error: stories[I]: the story "PATH" cannot be loaded
+// and is left out of the setup". The game and streamer-lint both load a
+// setup's stories through it.
+std::shared_ptr<const StoryData> LoadSetupStory(const std::string& setupPath, std::size_t index,
+                                                const std::string& storyPath,
+                                                std::vector<eng::ParsedFile> readAhead = {});
+
 } // namespace game

@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/levels/StorySetup.h"
 #include "game/story/StoryChecker.h"
 #include "support/TestFolder.h"
 
@@ -214,7 +215,8 @@ TEST_F(StoryCheckerTest, ReportsWhatTheGameWouldRefuseOrNeverFinish) {
        true},
       {"a list in the setup",
        {{"stories/list.json", "[]"}},
-       "story_setups/default.json: error: stories[8]: the story \"stories/list.json\" cannot be loaded",
+       "story_setups/default.json: error: stories[8]: the story \"stories/list.json\" cannot be loaded and is left out "
+       "of the setup",
        true},
       {"an unknown event type",
        {{"stories/list.json", story + R"({ "a": { "type": "TeleportEvent" } } })"}},
@@ -257,6 +259,34 @@ TEST_F(StoryCheckerTest, ReportsWhatTheGameWouldRefuseOrNeverFinish) {
       return l.find(c.expected) != std::string::npos;
     })) << testing::PrintToString(lines);
     for (const auto& [file, text] : c.files) fs::remove(dir / file);
+    Write("story_setups/default.json", setup);
+  }
+}
+
+// A story file that is no story: every line the game logs when the setup's
+// turn comes to it, the checker gives, in the same words.
+TEST_F(StoryCheckerTest, SaysWhatTheGameSaysOfAStoryItCannotLoad) {
+  for (const char* text : {"[ { \"type\": \"StoryData\" } ]", "{ \"type\": \"CommentData\" }", "[]"}) {
+    SCOPED_TRACE(text);
+    const std::string setup = Read("story_setups/default.json");
+    Replace("story_setups/default.json", "]", ", \"stories/other.json\" ]");
+    Write("stories/other.json", text);
+    std::vector<std::string> game;
+    {
+      eng::Engine engine(config);
+      eng::LogCapture capture;
+      auto stories = engine.assets().Load<game::StorySetup>("story_setups/default.json");
+      ASSERT_TRUE(stories);
+      EXPECT_FALSE(stories->LoadStory(stories->Stories().size() - 1));
+      for (const auto& line : capture.Lines())
+        if (line.level == eng::LogLevel::Error) game.push_back(line.text);
+    }
+    ASSERT_EQ(game.size(), 2u) << testing::PrintToString(game);
+    const auto lines = Check();
+    for (const auto& line : game)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), dir.string() + "/" + line), lines.end())
+          << line << " in " << testing::PrintToString(lines);
+    fs::remove(dir / "stories/other.json");
     Write("story_setups/default.json", setup);
   }
 }

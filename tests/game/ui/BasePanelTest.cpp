@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/core/Loader.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/ui/BasePanel.h"
@@ -218,6 +219,30 @@ TEST_F(BasePanelTest, TimeScaleDoesNotSpeedUpTransitions) {
   auto fast = framesToShowAndHide(2);
   EXPECT_GT(normal.first, 0.5);
   EXPECT_EQ(normal, fast);
+}
+
+// An authored transition longer than any author means (1e30 s) would hold
+// the panel, and what waits for it, for ever: it is cut to the longest an
+// authored duration may be, with a warning naming the file and the field.
+TEST_F(BasePanelTest, AnEndlessAuthoredTransitionIsCutWithAWarning) {
+  const auto doc = std::make_shared<const eng::Json>(eng::Json::parse(R"({ "name": "Slow", "components": [
+      { "type": "CanvasGroup" },
+      { "type": "FadePanelExtension", "appearDuration": 1e30, "disappearDelay": 7200, "disappearDuration": 0.2 },
+      { "type": "JournalPanel" } ] })"));
+  eng::ObjectBuilder builder("ui/Slow.json", doc);
+  auto roots = builder.Finish();
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(builder.errors(), 0);
+  auto* slow = roots.front()->GetComponent<game::FadePanelExtension>();
+  ASSERT_TRUE(slow);
+  EXPECT_EQ(slow->AppearDuration(), static_cast<float>(eng::kMaxAuthoredSeconds));
+  EXPECT_EQ(slow->DisappearDelay(), static_cast<float>(eng::kMaxAuthoredSeconds));
+  EXPECT_FLOAT_EQ(slow->DisappearDuration(), 0.2f);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Warning,
+                      "ui/Slow.json: warning: Slow.FadePanelExtension.appearDuration: 'appearDuration' is 1e+30 s; a "
+                      "duration over 3600 s only stalls the game; it lasts 3600 s"));
+  EXPECT_TRUE(
+      log.Contains("ui/Slow.json: warning: Slow.FadePanelExtension.disappearDelay: 'disappearDelay' is 7200 s"));
 }
 
 TEST_F(BasePanelTest, ExtensionsStartInTheirStartState) {
