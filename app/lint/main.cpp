@@ -61,6 +61,8 @@ std::optional<std::string> GraphDot(const game::StoryChecker& checker, const std
 
 } // namespace
 
+constexpr int kExitBadUsage = 2;
+
 int main(int argc, char** argv) {
   CLI::App app{"Checks the game's stories before they ship."};
   std::string contentDir, graphFile, coverageFile, storyId;
@@ -76,7 +78,15 @@ int main(int argc, char** argv) {
   app.add_option("--story", storyId, "draw only this story's graph")->needs(graphOption);
   app.add_option("--format", format, "text: one line per finding; json: one array of findings")
       ->check(CLI::IsMember({"text", "json"}));
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // A command line it cannot follow exits 2, as the game's does; 1 is for content with errors.
+    std::fprintf(stderr, "streamer-lint: %s\nRun 'streamer-lint --help' to see the options.\n", e.what());
+    return kExitBadUsage;
+  }
 
   eng::Log::SetConsoleEnabled(false); // every problem is reported once, as a lint line
   eng::EngineConfig config;

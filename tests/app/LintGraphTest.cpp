@@ -83,5 +83,16 @@ TEST_F(LintGraphTest, WhatCannotBeDrawnIsOneLineAndExitCode1) {
   }
 }
 
+// As the game's: a command line it cannot follow exits 2 with one line
+// saying why, apart from content with errors (1).
+TEST_F(LintGraphTest, ABadCommandLineIsExitCode2) {
+  for (const char* args : {"--no-such-option", "--format yaml", "--story recursive", "a b c"}) {
+    const Run run = Lint(args);
+    EXPECT_EQ(run.code, 2) << args;
+    EXPECT_EQ(run.err.rfind("streamer-lint: ", 0), 0u) << args << ": " << run.err;
+  }
+  EXPECT_EQ(Lint("--help").code, 0);
+}
+
 } // namespace
 #endif
