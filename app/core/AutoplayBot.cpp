@@ -99,8 +99,9 @@ void AutoplayBot::Step() {
 // stranger's machine should not report on its owner.
 bool AutoplayBot::AnswerQuestions() {
   // Once answered, the consent question is never asked again: the scenes
-  // need no search for it on every frame.
-  if (!game::PelnoFramework::HasConsentAnswer())
+  // need no search for it, nor the answer a look, on every frame.
+  if (!consentAnswered_) consentAnswered_ = game::PelnoFramework::HasConsentAnswer();
+  if (!consentAnswered_)
     for (auto* consent : eng::FindObjectsOfType<game::ConsentPopup>()) {
       if (!consent->IsShowing() || !consent->declineButton) continue;
       consent->declineButton->Click();

@@ -75,7 +75,8 @@ private:
   int hook_ = 0;
   int played_ = 0, won_ = 0, answers_ = 0;
   bool storyStarted_ = false;
-  bool done_ = false; // every story played: quit once home
+  bool done_ = false;            // every story played: quit once home
+  bool consentAnswered_ = false; // once answered, the consent question is never asked again
   UpgradeShopper shopper_;
   double storyStart_ = 0;
   std::string storyId_;

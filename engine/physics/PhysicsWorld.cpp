@@ -140,7 +140,12 @@ private:
     for (std::size_t i = 0; i < a.bits.size(); ++i) differ |= a.bits[i] ^ b.bits[i];
     return a.object == b.object && differ == 0;
   }
-  static bool Bits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  static bool Bits(const glm::vec3& a, const glm::vec3& b) {
+    std::array<std::uint32_t, 3> x, y;
+    std::memcpy(x.data(), &a, sizeof a);
+    std::memcpy(y.data(), &b, sizeof b);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
+  }
   std::vector<Link> links_;
   glm::vec3 center_{0};
   bool valid_ = false;
