@@ -7,7 +7,8 @@
 // CHECK is one of
 //   story   the page plays until the autoplay summary line; fails on a
 //           exception that stops the game or when it takes too long; the
-//           frame rate is measured for 5 s while the stream is live
+//           frame rate is measured for 8 s while the stream is live
+//           (run it as `taskset -c 0,1 tools/web/test.sh OUT` for two cores)
 //   home    the page runs until its first scene is up, then a screenshot
 //           is written to SHOT.png and must not be one flat colour; the
 //           frame rate of the next seconds is measured
@@ -125,11 +126,25 @@ const frameRate = (seconds) => evaluate(`new Promise((resolve) => {
   requestAnimationFrame(tick);
 })`);
 
+// What draws the page: the canvas's pixels and its place, and the rasteriser.
+// Without a GPU (SwiftShader) the game keeps the canvas within 360x640
+// pixels (engine/web/WebCanvas.h); a bigger one means it did not notice.
+const describeCanvas = async () => {
+  const [width, height, cssWidth, cssHeight, rasteriser] = await evaluate(`(() => {
+    const c = document.getElementById('canvas'); const gl = Module.ctx;
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return [c.width, c.height, c.clientWidth, c.clientHeight, info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '?'];
+  })()`);
+  console.log(`browser: canvas ${width}x${height} pixels shown at ${cssWidth}x${cssHeight}, drawn by ${rasteriser}`);
+  if (/SwiftShader/i.test(rasteriser) && width * height > 360 * 640 * 1.01) fail('the canvas is not kept small on SwiftShader');
+};
+
 if (check === 'story') {
   // The stream is live a few seconds after the bot presses go-live.
   await new Promise((resolve) => setTimeout(resolve, 15000));
-  const liveFps = await frameRate(5);
-  console.log(`browser: ${liveFps.toFixed(1)} frames a second during the story`);
+  const liveFps = await frameRate(8);
+  console.log(`browser: ${liveFps.toFixed(1)} frames a second during the story (${(1000 / liveFps).toFixed(1)} ms a frame)`);
+  await describeCanvas();
   const live = await waitForLine(/^story '/);
   console.log(`browser: ${live}`);
   const summary = await waitForLine(/^Autoplay: \d+ of \d+ stories played/);
