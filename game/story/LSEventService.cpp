@@ -39,6 +39,7 @@ void LSEventService::StartStory(const StoryData& story) {
     return;
   }
   storyId_ = story.StoryID();
+  startedAt_.reset();
   warnedAboutLoop_ = warnedAboutStall_ = false;
   lastProgress_ = eng::Time::time();
   lastEventId_ = initial->eventId;
@@ -207,6 +208,7 @@ void LSEventService::DropRun() {
   open_.clear();
   steps_.clear();      // each carries its run, but none of them matters any more
   handedOver_ = false; // a dropped run hands nothing over: a developer's end ends it
+  startedAt_.reset();
   SetActiveEvent(nullptr);
   Presenter().CloseStoryPopups();
   OnRunDropped.Raise();
@@ -225,6 +227,7 @@ bool LSEventService::StartStoryAt(const StoryData& story, const std::string& eve
   }
   DropRun();
   storyId_ = story.StoryID();
+  if (event != story.InitialEvent()) startedAt_ = OutcomesThrough(story, event->eventId);
   warnedAboutLoop_ = warnedAboutStall_ = false;
   lastProgress_ = eng::Time::time();
   lastEventId_ = event->eventId;
@@ -233,7 +236,7 @@ bool LSEventService::StartStoryAt(const StoryData& story, const std::string& eve
 }
 
 void LSEventService::HandleActiveEventComplete(ScripableObjectEvent&, Outcome isPositiveInner) {
-  FinishRun(isPositiveInner);
+  FinishRun(startedAt_ ? startedAt_->RunEnding(isPositiveInner) : isPositiveInner);
 }
 
 void LSEventService::FinishRun(Outcome isPositiveInner) {

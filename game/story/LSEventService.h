@@ -35,6 +35,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -44,6 +45,7 @@
 #include "game/story/IStoryPresenter.h"
 #include "game/story/NextActionDetail.h"
 #include "game/story/Outcome.h"
+#include "game/story/OutcomeThrough.h"
 #include "game/story/ScripableObjectEvent.h"
 
 namespace game {
@@ -99,7 +101,8 @@ public:
   void EndStory(bool won);
   // Drops the run and starts `story` at the event `eventId` (its initial
   // event when empty), which becomes the active event; false when the story
-  // has no such event.
+  // has no such event. The run ends as the runs of the whole story through
+  // that event agree to end (OutcomeThrough.h), else as the event ends.
   bool StartStoryAt(const StoryData& story, const std::string& eventId);
 
   // Presentation: the pop-up UI, or the headless presenter by default.
@@ -127,6 +130,7 @@ private:
   SenderSource senderSource_;
   std::string storyId_; // the story StartStory last fired
   bool handedOver_ = false;
+  std::optional<OutcomeThrough> startedAt_; // a run started at an event ends as the story agrees
   int run_ = 0;
   std::vector<std::weak_ptr<ScripableObjectEvent>> open_; // raised, not ended, in raising order
 

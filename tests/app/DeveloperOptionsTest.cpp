@@ -56,6 +56,27 @@ TEST_F(DeveloperOptionsTest, StoryOptionsEndSkipAndJumpTheRunningStory) {
   EXPECT_NE(std::find(events.begin(), events.end(), "room_tour"), events.end());
 }
 
+// A run started at a result pop-up ends as the story's answers leading to
+// it agree: the warm start's last pop-up wins, stage fright fails.
+TEST_F(DeveloperOptionsTest, AJumpedToResultEndsTheStoryAsItsAnswersWould) {
+  const struct {
+    const char* event;
+    GameState ends;
+  } cases[] = {{"great_start", GameState::Won}, {"stage_fright", GameState::Failed}};
+  ASSERT_TRUE(RunUntil(AtHome));
+  for (const auto& c : cases) {
+    GoLive();
+    EXPECT_EQ(options->JumpToEvent(c.event), std::string("Jumped to event '") + c.event + "'");
+    {
+      app::AutoplayBot bot(*engine, 1); // closes the pop-up with its Done button
+      EXPECT_TRUE(RunUntil([] { return State() == GameState::Won || State() == GameState::Failed; })) << c.event;
+    }
+    EXPECT_EQ(State(), c.ends) << c.event;
+    options->SetStoryIndex(0);
+    ASSERT_TRUE(RunUntil(AtHome)) << c.event;
+  }
+}
+
 TEST_F(DeveloperOptionsTest, GameOptionsSetWhatTheySay) {
   ASSERT_TRUE(RunUntil(AtHome));
   RunUntil([] { return false; }, 10); // the starting coins are granted a few frames in

@@ -6,7 +6,8 @@
 //
 // Play(file, answers) runs a story as a transcript: the presenter's lines,
 // with the scripted answers (slot numbers) given to each dialog in turn and
-// every result pop-up closed as soon as it shows.
+// every result pop-up closed as soon as it shows; from the event `startAt`
+// when given, as the developer panel's jump starts it.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -90,14 +91,17 @@ protected:
   }
 
   // Plays the current story to its end (or until nothing more can happen).
-  std::vector<std::string> Play(const std::string& file, std::vector<int> answers, double maxSeconds = 30) {
+  std::vector<std::string> Play(const std::string& file, std::vector<int> answers, double maxSeconds = 30,
+                                const std::string& startAt = "") {
     StartServices({file});
-    return PlayCurrent(std::move(answers), maxSeconds);
+    return PlayCurrent(std::move(answers), maxSeconds, startAt);
   }
 
-  std::vector<std::string> PlayCurrent(std::vector<int> answers, double maxSeconds = 30) {
+  std::vector<std::string> PlayCurrent(std::vector<int> answers, double maxSeconds = 30,
+                                       const std::string& startAt = "") {
     presenter->autoCloseResults = true;
-    events->StartStory();
+    if (startAt.empty()) events->StartStory();
+    else if (!events->StartStoryAt(*levels->CurrentStory(), startAt)) return {"no event '" + startAt + "'"};
     std::size_t next = 0;
     for (int frame = 0; frame < static_cast<int>(maxSeconds * 60); ++frame) {
       if (presenter->levelCompleteCount + presenter->levelFailCount > 0) break;

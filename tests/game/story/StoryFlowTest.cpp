@@ -22,10 +22,12 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// A transcript file: "story: PATH", "answers: SLOT SLOT ...", a line "---",
-// then the expected transcript. Lines starting with "#" are comments.
+// A transcript file: "story: PATH", "answers: SLOT SLOT ...", optionally
+// "start: EVENT" (the run starts there, as the developer panel's jump starts
+// it), a line "---", then the expected transcript. Lines starting with "#"
+// are comments.
 struct Transcript {
-  std::string name, story;
+  std::string name, story, start;
   std::vector<int> answers;
   Lines expected;
 };
@@ -33,7 +35,7 @@ struct Transcript {
 void PrintTo(const Transcript& t, std::ostream* os) { *os << t.name; }
 
 Transcript ReadTranscript(const std::filesystem::path& path) {
-  Transcript t{path.stem().string(), {}, {}, {}};
+  Transcript t{path.stem().string(), {}, {}, {}, {}};
   std::ifstream in(path);
   bool body = false;
   for (std::string line; std::getline(in, line);) {
@@ -41,6 +43,7 @@ Transcript ReadTranscript(const std::filesystem::path& path) {
     if (body) t.expected.push_back(line);
     else if (line == "---") body = true;
     else if (line.rfind("story: ", 0) == 0) t.story = line.substr(7);
+    else if (line.rfind("start: ", 0) == 0) t.start = line.substr(7);
     else if (line.rfind("answers:", 0) == 0) {
       std::istringstream slots(line.substr(8));
       for (int slot; slots >> slot;) t.answers.push_back(slot);
@@ -62,7 +65,7 @@ class StoryTranscript : public StoryFixture, public ::testing::WithParamInterfac
 TEST_P(StoryTranscript, PlaysAsWritten) {
   const auto& t = GetParam();
   ASSERT_FALSE(t.story.empty()) << "no story: line";
-  EXPECT_EQ(Play(t.story, t.answers), t.expected);
+  EXPECT_EQ(Play(t.story, t.answers, 30, t.start), t.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StoryTranscript, ::testing::ValuesIn(AllTranscripts()),

@@ -1,6 +1,7 @@
 // Dropping a story run (developer options, hot reload): its pop-ups close,
 // its commands stop, nothing of it goes on; ending it wins or fails at once;
-// a story can start at any of its events.
+// a story can start at any of its events and then ends as the whole story
+// through that event would (the jump transcripts show more).
 #include "StoryFixture.h"
 #include "game/story/StoryData.h"
 
@@ -45,7 +46,7 @@ TEST_F(StoryRunTest, EndingTheStoryClosesItsDialogAndDecidesTheRun) {
   EXPECT_EQ(presenter->levelFailCount + presenter->levelCompleteCount, 1) << "the dropped run never ends again";
 }
 
-TEST_F(StoryRunTest, StartsAtAnyEventWhichThenDecidesTheRun) {
+TEST_F(StoryRunTest, StartsAtAnyEventAndEndsAsTheStoryThroughItWould) {
   Game()->StartGame();
   const auto story = levels->CurrentStory();
   ASSERT_TRUE(story);
@@ -55,10 +56,12 @@ TEST_F(StoryRunTest, StartsAtAnyEventWhichThenDecidesTheRun) {
   ASSERT_TRUE(presenter->OpenDialog());
   EXPECT_TRUE(presenter->Choose(0));
   RunFrames(2);
-  EXPECT_EQ(presenter->levelCompleteCount, 1);
-  EXPECT_EQ(Game()->CurrentGameState(), game::GameState::Won);
+  // The dialog ends positively, but the start event around it ends as its
+  // last next action, a result pop-up: every run of this story fails.
+  EXPECT_EQ(presenter->levelFailCount, 1);
+  EXPECT_EQ(Game()->CurrentGameState(), game::GameState::Failed);
   EXPECT_EQ(presenter->transcript,
-            (std::vector<std::string>{"dialog 'choice': Choose", "answer 'choice': Fine", "level complete"}));
+            (std::vector<std::string>{"dialog 'choice': Choose", "answer 'choice': Fine", "level fail"}));
 }
 
 } // namespace
