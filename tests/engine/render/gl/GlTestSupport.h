@@ -2,11 +2,13 @@
 // A window with a GL ES context and a started renderer on a fresh engine,
 // for drawing tests under SDL_VIDEODRIVER=offscreen (no display needed).
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -78,6 +80,7 @@ protected:
     renderer = &engine.Module<eng::gl::Renderer>();
     if (opened) started = renderer->Start();
     if (started) renderer->SetDrawableSize(window.drawableSize());
+    if (started) PrintDriver(window.drawableSize());
   }
   ~GlTest() override { renderer->Shutdown(); }
 
@@ -86,6 +89,13 @@ protected:
     eng::EngineConfig c;
     c.contentRoot = root;
     return c;
+  }
+
+  // Which driver drew, and how large: a failing picture test's output names them.
+  static void PrintDriver(glm::ivec2 size) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    std::printf("GL: %s, %s, drawing %dx%d\n", name ? name : "?", version ? version : "?", size.x, size.y);
   }
 
   Picture Frame() {

@@ -57,8 +57,12 @@ protected:
     m->SetMaterial(material);
     return m;
   }
-  static bool Near(Rgba c, int r, int g, int b, int tolerance = 8) {
-    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+  // A failure shows the pixel found.
+  static ::testing::AssertionResult Near(Rgba c, int r, int g, int b, int tolerance = 8) {
+    if (std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the pixel is " << c.r << "," << c.g << "," << c.b << "," << c.a
+                                         << ", not within " << tolerance << " of " << r << "," << g << "," << b;
   }
 
   eng::UiCanvasDraw canvas;
