@@ -46,7 +46,9 @@ std::map<std::string, ContentWatcher::Stamp> ContentWatcher::Scan() const {
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     const auto time = it->last_write_time(ec).time_since_epoch().count();
     const auto size = static_cast<long long>(it->file_size(ec));
-    if (!ec) stamps[fs::relative(it->path(), root, ec).generic_string()] = {static_cast<long long>(time), size};
+    // Lexically: the iterator's paths all start with the root, and resolving
+    // every file's links costs a few milliseconds a look over the content.
+    if (!ec) stamps[it->path().lexically_relative(root).generic_string()] = {static_cast<long long>(time), size};
   }
   return stamps;
 }
