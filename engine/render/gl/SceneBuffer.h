@@ -11,19 +11,23 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/gl/GlShader.h"
+
 namespace eng::gl {
 
 // A framebuffer with a colour and, when asked, a depth-stencil renderbuffer.
+// A single-sampled one made `sampled` holds its colour in a texture instead
+// (`texture`), so it can be drawn from.
 struct OffscreenTarget {
-  GLuint framebuffer = 0, color = 0, depth = 0;
+  GLuint framebuffer = 0, color = 0, depth = 0, texture = 0;
   // False (and nothing held) when the GL refuses the combination.
-  bool Make(glm::ivec2 size, int samples, bool withDepth);
+  bool Make(glm::ivec2 size, int samples, bool withDepth, bool sampled = false);
   void Free();
 };
 
 class SceneBuffer {
 public:
-  SceneBuffer() = default;
+  SceneBuffer();
   ~SceneBuffer();
   SceneBuffer(const SceneBuffer&) = delete;
   SceneBuffer& operator=(const SceneBuffer&) = delete;
@@ -34,14 +38,22 @@ public:
   // when the GL refuses even a plain one (the caller then draws straight to
   // the screen).
   bool Begin(glm::ivec2 size, int samples);
-  // Copies the buffer onto the default framebuffer of `screen` pixels.
+  // Copies the buffer onto the default framebuffer of `screen` pixels. The
+  // copy is a draw with a program of our own rather than a framebuffer blit:
+  // a software rasteriser builds its blit's machine code afresh in every run
+  // (tens of milliseconds for each of the two kinds of copy), while our own
+  // program's is kept in the driver's cache between runs.
   void Resolve(glm::ivec2 screen);
   GLuint framebuffer() const { return main_.framebuffer; }
   glm::ivec2 size() const { return size_; }
   int samples() const { return samples_; }
 
 private:
+  bool DrawCopy(GLuint texture, glm::ivec2 screen);
+
   OffscreenTarget main_, resolve_;
+  GlShader copy_;
+  GLuint copyVao_ = 0;
   glm::ivec2 size_{0, 0};
   int samples_ = -1;
   int maxSamples_ = -1; // the GL's limit once asked; 0 after a refused multisampled buffer
