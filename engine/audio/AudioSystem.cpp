@@ -98,7 +98,9 @@ void AudioSystem::Step(float dt) {
     if (k >= 1) transition_ = {};
   }
   backend_->Advance(std::max(dt, 0.0f));
-  for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->Sync(*backend_);
+  // By index, without a copy: a sync only talks to the back end, and a
+  // source registered meanwhile is synced too.
+  for (std::size_t i = 0; i < sources_.size(); ++i) sources_[i]->Sync(*backend_);
 }
 
 } // namespace eng
