@@ -26,6 +26,7 @@ public:
   ENG_TYPE(GameService)
 
   eng::Event<GameState> OnGameStateChanged;
+  eng::Event<int> OnCharacterChosen; ///< the first-run choice was made (or changed): the choice
 
   GameState CurrentGameState() const { return currentGameState; }
   void SetCurrentGameState(GameState state);
@@ -37,7 +38,10 @@ public:
   void SetIsCharacterSelected(bool selected) { isCharacterSelected = selected; }
   // Which streamer the player chose at the first start: 0 the first look, 1 the second.
   int ChosenCharacter() const { return chosenCharacter; }
-  void SetChosenCharacter(int choice) { chosenCharacter = choice; }
+  void SetChosenCharacter(int choice) {
+    chosenCharacter = choice;
+    OnCharacterChosen.Raise(choice);
+  }
 
   bool IsGamePlaying() const { return currentGameState == GameState::Playing; }
   bool IsGamePaused() const { return currentGameState == GameState::Paused; }

@@ -22,7 +22,7 @@ void SenderHeaderHandler::SetSender(const std::shared_ptr<const CharacterDetails
   if (portrait) portrait->SetCharacter(sender);
   const bool followers = senderDetails.id == "Followers";
   if (image) {
-    image->SetSprite(senderDetails.image);
+    image->SetSprite(senderDetails.Image());
     if (auto* rect = image->rectTransform()) rect->SetSize({followers ? kFollowersWidth : kPictureSize, kPictureSize});
   }
   PlaceTexts(followers ? kFollowersTextX : kTextX);

@@ -1,5 +1,6 @@
 #include "game/economy/TopBarHandler.h"
 
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataService.h"
@@ -7,12 +8,14 @@
 #include "game/core/GameService.h"
 #include "game/core/ILevelService.h"
 #include "game/core/Pelno.h"
+#include "game/senders/SenderDataService.h"
 
 namespace game {
 
 ENG_REFLECT(TopBarHandler, BasePanel) {
   f("userNameField", &TopBarHandler::userNameField)("userTitleField", &TopBarHandler::userTitleField)(
-      "followerCount", &TopBarHandler::followerCount)("liveCount", &TopBarHandler::liveCount);
+      "followerCount", &TopBarHandler::followerCount)("liveCount", &TopBarHandler::liveCount)("avatar",
+                                                                                              &TopBarHandler::avatar);
 }
 
 void TopBarHandler::Initialize() {
@@ -28,13 +31,16 @@ eng::Routine TopBarHandler::CRAppearAfterFrame() {
 
 void TopBarHandler::OnEnable() {
   BasePanel::OnEnable();
-  if (auto* game = Pelno::FindService<GameService>())
+  if (auto* game = Pelno::FindService<GameService>()) {
     stateConnection_ = game->OnGameStateChanged.Subscribe([this](GameState state) { OnGameStateChanged(state); });
+    choiceConnection_ = game->OnCharacterChosen.Subscribe([this](int) { ShowAvatar(); });
+  }
 }
 
 void TopBarHandler::OnDisable() {
   BasePanel::OnDisable();
   stateConnection_.Disconnect();
+  choiceConnection_.Disconnect();
 }
 
 void TopBarHandler::OnGameStateChanged(GameState state) {
@@ -49,8 +55,15 @@ void TopBarHandler::GetUserDetails() {
     if (userTitleField) userTitleField->SetText(dataService->UserTitle());
     ChangeFollowerCount(dataService->FollowerCount());
   }
+  ShowAvatar();
   auto* levels = Pelno::TryGetService<ILevelService>();
   if (liveCount) liveCount->SetText(ExtensionHelpers::AbbrivateNum(levels ? levels->CurrentStoryIndex() : 0));
+}
+
+void TopBarHandler::ShowAvatar() {
+  auto* senders = Pelno::FindService<SenderDataService>();
+  const auto me = senders ? senders->GetUser(CharacterType::Me) : nullptr;
+  if (avatar && me && !me->Image().empty()) avatar->SetSprite(me->Image());
 }
 
 void TopBarHandler::SetUserName(const std::string& name) {

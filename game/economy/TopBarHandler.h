@@ -1,7 +1,8 @@
 #pragma once
 // The bar across the top of the home and upgrade screens: the streamer's
-// name and title, which the player can edit (kept when editing ends), the
-// follower count and the number of the current story.
+// picture (the one the player chose at the first start), name and title,
+// which the player can edit (kept when editing ends), the follower count and
+// the number of the current story.
 //
 // It follows the game state: it shows for Ready, RoomUpgrade and
 // ObjectUpgrade (unless it is already showing) and hides for every other
@@ -11,6 +12,7 @@
 #include "game/ui/BasePanel.h"
 
 namespace eng {
+class Image;
 class InputField;
 class Text;
 } // namespace eng
@@ -27,11 +29,13 @@ public:
   eng::Ref<eng::InputField> userTitleField;
   eng::Ref<eng::Text> followerCount;
   eng::Ref<eng::Text> liveCount;
+  eng::Ref<eng::Image> avatar; ///< shows the player's streamer ("Me" of the sender data)
 
   void GetUserDetails();
   void SetUserName(const std::string& name);
   void SetUserTitle(const std::string& title);
   void ChangeFollowerCount(int value);
+  void ShowAvatar();
   void OnGameStateChanged(GameState state);
 
 protected:
@@ -45,7 +49,7 @@ private:
   eng::Routine CRAppearAfterFrame();
 
   eng::Ref<DataService> dataService;
-  eng::ScopedConnection stateConnection_, followerConnection_, nameConnection_, titleConnection_;
+  eng::ScopedConnection stateConnection_, choiceConnection_, followerConnection_, nameConnection_, titleConnection_;
 };
 
 } // namespace game

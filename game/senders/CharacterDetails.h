@@ -16,12 +16,16 @@ public:
   std::string subTitle;
   std::string image;              ///< picture path in the content folder
   eng::TemplateRef portraitActor; ///< portrait model; may be empty
-  // The player's own streamer: one portrait model per first-run choice, in
-  // the order of the choice; empty for everyone else.
+  // The player's own streamer: one portrait model and one picture per
+  // first-run choice, in the order of the choice; empty for everyone else.
   std::vector<eng::TemplateRef> chosenPortraitActors;
+  std::vector<std::string> chosenImages; ///< picture paths in the content folder
 
   // The portrait model to film: the chosen streamer's, else portraitActor.
   const eng::TemplateRef& PortraitActor() const;
+  // The picture to show: the chosen streamer's once the player has chosen,
+  // else image.
+  const std::string& Image() const;
 };
 
 } // namespace game

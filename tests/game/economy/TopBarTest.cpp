@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "game/core/DataService.h"
 #include "game/core/GameService.h"
 #include "game/economy/GameStatePanel.h"
 #include "game/economy/TopBarHandler.h"
+#include "game/senders/SenderDataService.h"
 #include "game/story/CommandTable.h"
 
 namespace economy_tests {
@@ -48,6 +50,34 @@ TEST_F(TopBarTest, ItShowsThePlayerAndFollowsTheFollowerCount) {
   EXPECT_EQ(bar->followerCount->text(), "1.50k");
   data->SetFollowerCount(2);
   EXPECT_EQ(bar->followerCount->text(), "2");
+}
+
+// The avatar is the player's streamer: the neutral picture until the first
+// choice, then the chosen streamer's, also when the choice comes while the
+// bar shows.
+TEST_F(TopBarTest, TheAvatarShowsTheChosenStreamer) {
+  auto me = std::make_shared<game::CharacterDetails>();
+  me->id = "Me";
+  me->image = "senders/pictures/streamer.png";
+  me->chosenImages = {"senders/pictures/streamer_a.png", "senders/pictures/streamer_b.png"};
+  auto senderData = std::make_shared<game::SenderData>();
+  senderData->definedSenders.push_back({game::CharacterType::Me, eng::AssetRef<game::CharacterDetails>(me)});
+  eng::SceneObject* senders = Make("Senders");
+  senders->SetActive(false);
+  senders->AddComponent<game::SenderDataService>()->senderData = eng::AssetRef<game::SenderData>(senderData);
+  senders->SetActive(true);
+  bar->avatar = Node("Avatar", &bar->object())->AddComponent<eng::Image>();
+  auto* game = game::Pelno::GetService<game::GameService>();
+  RunFor(0.5);
+  SetState(game::GameState::Playing);
+  SetState(game::GameState::Ready);
+  EXPECT_EQ(bar->avatar->sprite, "senders/pictures/streamer.png") << "nobody chosen yet";
+  for (const auto& [choice, picture] :
+       {std::pair{1, "senders/pictures/streamer_b.png"}, std::pair{0, "senders/pictures/streamer_a.png"}}) {
+    game->SetIsCharacterSelected(true);
+    game->SetChosenCharacter(choice);
+    EXPECT_EQ(bar->avatar->sprite, picture) << choice;
+  }
 }
 
 TEST_F(TopBarTest, AnEditedNameOrTitleIsKeptWhenEditingEnds) {
