@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/LoaderThread.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -37,51 +38,122 @@ SdlAudioBackend::SdlAudioBackend() {
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (!open_) return;
+  decoding_.clear();   // waits for the loader thread's decodes, which use the mixer's format
   Mix_HaltChannel(-1); // before the chunks that channels read go away
   voices_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<const SdlAudioBackend::Samples> SdlAudioBackend::SamplesOf(const AudioClip& clip, float pitch) {
-  const int pitchStep = std::clamp(static_cast<int>(std::lround(pitch * 100)), 1, 300);
-  const std::uint64_t key = clip.InstanceId() * 1024 + static_cast<std::uint64_t>(pitchStep);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+namespace {
 
+int PitchStep(float pitch) { return std::clamp(static_cast<int>(std::lround(pitch * 100)), 1, 300); }
+
+// Faster playback is a shorter clip: resample linearly, frame by frame.
+void Repitch(std::vector<std::int16_t>& data, int pitchStep) {
+  if (pitchStep == 100 || data.size() < 4) return;
+  const double rate = pitchStep / 100.0;
+  const std::size_t frames = data.size() / 2;
+  const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) / rate);
+  std::vector<std::int16_t> out(outFrames * 2);
+  for (std::size_t i = 0; i < outFrames; ++i) {
+    const double at = static_cast<double>(i) * rate;
+    const std::size_t a = std::min(static_cast<std::size_t>(at), frames - 1), b = std::min(a + 1, frames - 1);
+    const double t = at - static_cast<double>(a);
+    for (std::size_t c = 0; c < 2; ++c)
+      out[i * 2 + c] = static_cast<std::int16_t>(data[a * 2 + c] * (1 - t) + data[b * 2 + c] * t);
+  }
+  data = std::move(out);
+}
+
+} // namespace
+
+std::uint64_t SdlAudioBackend::KeyOf(const AudioClip& clip, float pitch) {
+  return clip.InstanceId() * 1024 + static_cast<std::uint64_t>(PitchStep(pitch));
+}
+
+// On the loader thread: SDL_mixer converts to the device's format as it loads.
+SdlAudioBackend::Decoded SdlAudioBackend::Decode(const std::string& path, int pitchStep) {
+  Decoded out;
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) {
+    out.error = path + ": cannot decode the sound: " + Mix_GetError();
+    return out;
+  }
   auto samples = std::make_shared<Samples>();
+  const auto* data = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+  samples->data.assign(data, data + chunk->alen / sizeof(std::int16_t));
+  Mix_FreeChunk(chunk);
+  Repitch(samples->data, pitchStep);
+  out.samples = std::move(samples);
+  return out;
+}
+
+// Null for a file still decoding (its decode started) or one that did not decode.
+std::shared_ptr<const SdlAudioBackend::Samples> SdlAudioBackend::SamplesOf(const AudioClip& clip, float pitch) {
+  const std::uint64_t key = KeyOf(clip, pitch);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   if (clip.isFile()) {
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.filePath().c_str());
-    if (!chunk) {
-      Log::Error(clip.filePath() + ": cannot decode the sound: " + Mix_GetError());
-      return nullptr;
-    }
-    const auto* data = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-    samples->data.assign(data, data + chunk->alen / sizeof(std::int16_t));
-    Mix_FreeChunk(chunk);
-  } else {
-    for (float s : clip.Synthesize(kRate)) {
-      const auto v = static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-      samples->data.push_back(v);
-      samples->data.push_back(v);
-    }
+    if (!decoding_.contains(key))
+      decoding_.emplace(
+          key, OnLoaderThread([path = clip.filePath(), step = PitchStep(pitch)] { return Decode(path, step); }, false));
+    return nullptr;
   }
-  if (pitchStep != 100 && samples->data.size() >= 4) {
-    // Faster playback is a shorter clip: resample linearly, frame by frame.
-    const double rate = pitchStep / 100.0;
-    const std::size_t frames = samples->data.size() / 2;
-    const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) / rate);
-    std::vector<std::int16_t> out(outFrames * 2);
-    for (std::size_t i = 0; i < outFrames; ++i) {
-      const double at = static_cast<double>(i) * rate;
-      const std::size_t a = std::min(static_cast<std::size_t>(at), frames - 1), b = std::min(a + 1, frames - 1);
-      const double t = at - static_cast<double>(a);
-      for (std::size_t c = 0; c < 2; ++c)
-        out[i * 2 + c] = static_cast<std::int16_t>(samples->data[a * 2 + c] * (1 - t) + samples->data[b * 2 + c] * t);
-    }
-    samples->data = std::move(out);
+  auto samples = std::make_shared<Samples>();
+  for (float s : clip.Synthesize(kRate)) {
+    const auto v = static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+    samples->data.push_back(v);
+    samples->data.push_back(v);
   }
+  Repitch(samples->data, PitchStep(pitch));
   cache_.emplace(key, samples);
   return samples;
+}
+
+void SdlAudioBackend::TakeDecoded(std::uint64_t key, Decoded decoded) {
+  if (decoded.samples) cache_.emplace(key, decoded.samples);
+  else Log::Error(decoded.error);
+  std::vector<VoiceId> ended;
+  for (auto& [id, v] : voices_) {
+    if (v.waitsFor != key) continue;
+    v.waitsFor = 0;
+    v.samples = decoded.samples;
+    const double offset = v.offset;
+    if (!v.samples || !Start(v, offset)) {
+      ended.push_back(id);
+      continue;
+    }
+    if (VoiceId old = channelOwner_[static_cast<std::size_t>(v.channel)]; old && old != id) ended.push_back(old);
+    channelOwner_[static_cast<std::size_t>(v.channel)] = id;
+    if (v.startPaused) {
+      v.resumedAt = 0;
+      Mix_Pause(v.channel);
+    }
+  }
+  for (VoiceId id : ended) voices_.erase(id);
+}
+
+void SdlAudioBackend::Advance(double /*seconds*/) {
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    if (!IsReady(it->second)) {
+      ++it;
+      continue;
+    }
+    const std::uint64_t key = it->first;
+    Decoded decoded = it->second.get();
+    it = decoding_.erase(it);
+    TakeDecoded(key, std::move(decoded));
+  }
+}
+
+void SdlAudioBackend::FinishDecoding() {
+  while (!decoding_.empty()) {
+    auto it = decoding_.begin();
+    const std::uint64_t key = it->first;
+    Decoded decoded = it->second.get();
+    decoding_.erase(it);
+    TakeDecoded(key, std::move(decoded));
+  }
 }
 
 bool SdlAudioBackend::Start(Voice& v, double offset) {
@@ -112,6 +184,13 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceSettings& settin
   Voice v;
   v.samples = SamplesOf(clip, settings.pitch);
   v.settings = settings;
+  if (!v.samples && decoding_.contains(KeyOf(clip, settings.pitch))) {
+    v.waitsFor = KeyOf(clip, settings.pitch);
+    v.offset = startTime;
+    const VoiceId id = next_++;
+    voices_.emplace(id, std::move(v));
+    return id;
+  }
   if (!v.samples || !Start(v, startTime)) return 0;
   const VoiceId id = next_++;
   if (VoiceId old = channelOwner_[static_cast<std::size_t>(v.channel)]) voices_.erase(old); // channel taken over
@@ -134,12 +213,14 @@ void SdlAudioBackend::Update(VoiceId id, const VoiceSettings& settings) {
   Voice* v = Find(id);
   if (!v) return;
   v->settings.volume = settings.volume;
+  if (v->waitsFor) return;
   Mix_Volume(v->channel, static_cast<int>(std::clamp(settings.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 void SdlAudioBackend::SetPaused(VoiceId id, bool paused) {
   Voice* v = Find(id);
-  if (!v || paused == (v->resumedAt == 0)) return;
+  if (v && v->waitsFor) v->startPaused = paused;
+  if (!v || v->waitsFor || paused == (v->resumedAt == 0)) return;
   if (paused) {
     v->played += static_cast<double>(SDL_GetTicks64() - v->resumedAt) / 1000.0;
     v->resumedAt = 0;
@@ -153,14 +234,16 @@ void SdlAudioBackend::SetPaused(VoiceId id, bool paused) {
 void SdlAudioBackend::Stop(VoiceId id) {
   Voice* v = Find(id);
   if (!v) return;
-  Mix_HaltChannel(v->channel);
-  channelOwner_[static_cast<std::size_t>(v->channel)] = 0;
+  if (!v->waitsFor) {
+    Mix_HaltChannel(v->channel);
+    channelOwner_[static_cast<std::size_t>(v->channel)] = 0;
+  }
   voices_.erase(id);
 }
 
 bool SdlAudioBackend::IsFinished(VoiceId id) const {
   const Voice* v = Find(id);
-  return !v || !Mix_Playing(v->channel);
+  return !v || (!v->waitsFor && !Mix_Playing(v->channel));
 }
 
 double SdlAudioBackend::Elapsed(const Voice& v) const {
@@ -172,6 +255,7 @@ double SdlAudioBackend::Elapsed(const Voice& v) const {
 double SdlAudioBackend::Position(VoiceId id) const {
   const Voice* v = Find(id);
   if (!v) return 0;
+  if (v->waitsFor) return v->offset;
   const double length = v->samples->seconds();
   const double at = v->offset + Elapsed(*v);
   return v->settings.loop && length > 0 ? std::fmod(at, length) : std::min(at, length);
@@ -180,6 +264,10 @@ double SdlAudioBackend::Position(VoiceId id) const {
 void SdlAudioBackend::Seek(VoiceId id, double seconds) {
   Voice* v = Find(id);
   if (!v) return;
+  if (v->waitsFor) {
+    v->offset = seconds;
+    return;
+  }
   const bool paused = v->resumedAt == 0;
   if (!Start(*v, seconds)) return Stop(id);
   if (paused) SetPaused(id, true);

@@ -1,15 +1,20 @@
 #pragma once
 // Sound through SDL_mixer: each voice plays on a mixer channel (32 of
 // them), so one-shots layer over a playing sound. WAV files are decoded by
-// SDL_mixer, synthesised clips are rendered once to 16-bit samples; both
-// are cached per clip. Volume follows every update (mixer groups and
+// SDL_mixer on the loader thread (converting a music file to the device's
+// rate takes tens of milliseconds): a voice of a file not yet decoded waits,
+// unfinished and at its start time, and starts on the first Advance() after
+// its samples are there, or ends when the file does not decode. Synthesised
+// clips are rendered at once to 16-bit samples; both are cached per clip. Volume follows every update (mixer groups and
 // snapshots arrive already multiplied into it); pitch is applied when a
 // voice starts, by resampling. Playback position is tracked from the real
 // time the voice has played. Without a sound device (and no
 // SDL_AUDIODRIVER=dummy) opening fails with a logged error: ok() is false
 // and the caller keeps the null back end.
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +43,10 @@ public:
   bool IsFinished(VoiceId voice) const override;
   double Position(VoiceId voice) const override;
   void Seek(VoiceId voice, double seconds) override;
+  // Starts the voices whose files have decoded.
+  void Advance(double seconds) override;
+  // Waits for every file being decoded, then starts its voices.
+  void FinishDecoding();
 
 private:
   struct Samples {
@@ -52,8 +61,17 @@ private:
     double offset = 0;           // seconds into the clip where this view starts
     double played = 0;           // seconds played before the last resume
     std::uint64_t resumedAt = 0; // SDL ticks (ms) of the last start or resume; 0 while paused
+    std::uint64_t waitsFor = 0;  // the samples' key while its file decodes (no channel yet)
+    bool startPaused = false;    // paused while it waited
   };
+  struct Decoded {
+    std::shared_ptr<const Samples> samples; // none when the file does not decode
+    std::string error;
+  };
+  static std::uint64_t KeyOf(const AudioClip& clip, float pitch);
+  static Decoded Decode(const std::string& path, int pitchStep);
   std::shared_ptr<const Samples> SamplesOf(const AudioClip& clip, float pitch);
+  void TakeDecoded(std::uint64_t key, Decoded decoded);
   bool Start(Voice& v, double offset);
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
@@ -64,6 +82,7 @@ private:
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<VoiceId> channelOwner_;                                       // which voice each channel plays
   std::unordered_map<std::uint64_t, std::shared_ptr<const Samples>> cache_; // clip id and pitch
+  std::unordered_map<std::uint64_t, std::future<Decoded>> decoding_;        // files on the loader thread
 };
 
 } // namespace eng
