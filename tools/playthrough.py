@@ -17,6 +17,11 @@ import sys
 import tempfile
 
 
+# As a player's build runs: no developer panel, no hot reload looking at the
+# content folder (a development build has both on by default).
+PLAYER_BUILD = ["--no-dev", "--no-watch"]
+
+
 def percentile(sorted_values, p):
     if not sorted_values:
         return 0.0
@@ -79,7 +84,7 @@ def main():
         env["LP_NUM_THREADS"] = str(len(expand(args.cores)))
         command = ["taskset", "-c", args.cores, args.streamer, "--autoplay", "--stories", str(args.stories),
                    "--seed", str(args.seed), "--frames", str(args.frames), "--data-dir", data,
-                   "--analytics-consent", "false", "--frame-stats", stats]
+                   "--analytics-consent", "false", "--frame-stats", stats] + PLAYER_BUILD
         run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         story_lines = [l for l in run.stdout.splitlines() if "story '" in l]
         print("\n".join(story_lines) or "no story finished")
