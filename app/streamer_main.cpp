@@ -150,6 +150,12 @@ eng::WindowOptions WindowOptionsOf(const app::AppOptions& options, const std::st
   window.frames = options.frames;
   if (!options.screenshot.empty() && window.frames <= 0) window.frames = 1;
   window.frameStatsPath = options.frameStats;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // The warmer is this same program (RunWindowed.h).
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && options.screenshot.empty()) window.driverCacheWarmer = {self.string(), "--warm-driver-cache"};
+#endif
   return window;
 }
 #endif
@@ -278,6 +284,13 @@ int main(int argc, char** argv) {
   app::AppOptions options;
   if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
   eng::Log::SetConsoleLevel(options.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning);
+#ifdef STREAMER_HAS_WINDOW
+  if (options.warmDriverCache) {
+    eng::Log::SetConsoleLevel(eng::LogLevel::Error);
+    eng::Engine engine(ConfigOf(options));
+    return eng::WarmDriverCache(engine, WindowOptionsOf(options, ""));
+  }
+#endif
   app::InputScript steps;
   if (!options.script.empty()) {
     steps = app::LoadInputScript(options.script);

@@ -81,6 +81,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   cli.add_flag("--autoplay", out.autoplay,
                "Let a bot play the stories end to end (in a fresh folder unless --data-dir)");
   cli.add_flag("--verbose", out.verbose, "Print the game's information lines too");
+  // Started by the game itself (RunWindowed.h), so not listed in the help.
+  cli.add_flag("--warm-driver-cache", out.warmDriverCache)->group("");
   cli.add_option("--stories", out.stories, "With --autoplay: stories to play before quitting (default 3)")
       ->check(WholeNumber(1, 100000));
   cli.add_flag("--fail-minigames", out.failMiniGames,

@@ -25,8 +25,9 @@ struct AppOptions {
   std::string coverage;                  // play every story for every seed, print the coverage, write it as JSON here
   unsigned firstSeed = 1, lastSeed = 10; // --seeds A..B: the coverage run's seeds, both ends included
   // Developer tools, on by default in a development build (not STREAMER_RELEASE_BUILD):
-  bool dev = false;   // the developer panel, F1 in the window
-  bool watch = false; // hot reload of changed content (the window; headless only when asked)
+  bool dev = false;             // the developer panel, F1 in the window
+  bool watch = false;           // hot reload of changed content (the window; headless only when asked)
+  bool warmDriverCache = false; // the game's own helper process: the renderer's warm-up in a hidden window, then exit
 };
 
 // True unless the program was built for players (-DSTREAMER_RELEASE_BUILD=ON).

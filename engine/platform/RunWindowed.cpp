@@ -1,6 +1,13 @@
 #include "engine/platform/RunWindowed.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <memory>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -70,6 +77,48 @@ struct Devices {
 double Seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+#ifndef __EMSCRIPTEN__
+// The driver cache warmer's process: started at once, asked each frame
+// whether it has ended. One that runs past `kPatience` is no longer waited
+// for (and is ended with the game).
+class CacheWarmer {
+public:
+  static constexpr double kPatience = 30; // seconds
+
+  explicit CacheWarmer(const std::vector<std::string>& command) : started_(Seconds()) {
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+      Log::Warning("The driver cache warmer does not start: " + command.front());
+      pid_ = 0;
+    }
+  }
+  ~CacheWarmer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL); // even one that is stopped
+    waitpid(pid_, nullptr, 0);
+  }
+  CacheWarmer(const CacheWarmer&) = delete;
+  CacheWarmer& operator=(const CacheWarmer&) = delete;
+
+  bool Ended() {
+    if (pid_ <= 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = 0;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Log::Warning("The driver cache warmer did not finish");
+      return true;
+    }
+    return Seconds() - started_ > kPatience;
+  }
+
+private:
+  pid_t pid_ = 0;
+  double started_;
+};
+#endif
 
 // The frame times, and their overlay: a canvas over every other one.
 class StatsOverlay {
@@ -155,9 +204,19 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   FillPlatform(engine.Module<Platform>(), options);
   auto& renderer = engine.Module<gl::Renderer>();
   if (!renderer.Start(options.fonts)) return 1;
-  // Playing readies the programs behind the loading screen; a screenshot's
-  // frames follow the fixed step, where a pause costs nothing.
-  if (options.screenshotPath.empty()) renderer.BeginWarmUp();
+    // Playing readies the programs behind the loading screen; a screenshot's
+    // frames follow the fixed step, where a pause costs nothing. On a software
+    // rasteriser the warmer's process builds the machine code first, into the
+    // driver's cache, so our own steps find it there.
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<CacheWarmer> warmer;
+  if (options.screenshotPath.empty() && !options.driverCacheWarmer.empty() &&
+      engine.Module<Platform>().softwareRenderer()) {
+    warmer = std::make_unique<CacheWarmer>(options.driverCacheWarmer);
+    renderer.BeginWarmUp([&warmer] { return warmer->Ended(); });
+  }
+#endif
+  if (options.screenshotPath.empty()) renderer.BeginWarmUp(); // no second one when the warmer's began
   Devices devices(engine);
   PlatformEvents events(engine, window, &renderer);
   events.onGamepadsChanged = [&devices] { devices.FindGamepad(); };
@@ -172,6 +231,24 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   }
   renderer.Shutdown(); // GL objects go before their context
   return code;
+}
+
+int WarmDriverCache(Engine& engine, const WindowOptions& options) {
+  WindowOptions hidden = options;
+  hidden.hidden = true;
+  hidden.fitDisplay = false;
+  hidden.vsync = false;
+  hidden.driverCacheWarmer.clear();
+  Window window;
+  if (!window.Open(hidden)) return 1;
+  auto& renderer = engine.Module<gl::Renderer>();
+  if (!renderer.Start(hidden.fonts)) return 1;
+  renderer.SetDrawableSize(window.drawableSize());
+  renderer.BeginWarmUp();
+  while (renderer.warmingUp()) engine.Frame(Engine::kFixedStep);
+  glFinish();
+  renderer.Shutdown();
+  return 0;
 }
 
 #ifdef __EMSCRIPTEN__

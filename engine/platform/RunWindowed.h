@@ -20,6 +20,16 @@ class Engine;
 
 int RunWindowed(Engine& engine, const WindowOptions& options);
 
+// The driver cache warmer: on a software rasteriser, which builds the
+// machine code of a program at its first draw with each set of states (up
+// to a hundred milliseconds each when its cache is cold), RunWindowed starts
+// `options.driverCacheWarmer` while the loading screen shows, and waits for
+// it to end before its own warm-up steps, which then find that code in the
+// driver's cache: the frames stay short even at the first start. The
+// command runs this: the renderer's whole warm-up in a hidden window of its
+// own, then returns 0 (1 when no window or renderer opens).
+int WarmDriverCache(Engine& engine, const WindowOptions& options);
+
 #ifdef __EMSCRIPTEN__
 // In a web page the browser calls the frames: this starts them and returns
 // at once; `finished` gets the exit code once the engine quits. Whatever the

@@ -65,7 +65,7 @@ bool Window::OpenWith(const WindowOptions& options, bool desktopGl) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (options.fitDisplay) flags |= SDL_WINDOW_HIDDEN; // shown once it has its size, so it never jumps
+  if (options.fitDisplay || options.hidden) flags |= SDL_WINDOW_HIDDEN; // shown once it has its size, so it never jumps
   // The window is made again for each kind of context: its pixel format may depend on it.
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(options.width, 64), std::max(options.height, 64), flags);
@@ -77,7 +77,7 @@ bool Window::OpenWith(const WindowOptions& options, bool desktopGl) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-  if (options.fitDisplay) FitToDisplay(options);
+  if (options.fitDisplay && !options.hidden) FitToDisplay(options);
   desktopGl_ = desktopGl;
   return true;
 }

@@ -4,6 +4,7 @@
 // (render `frames` frames at the fixed 1/60 s step, write the last one as a
 // PNG, exit).
 #include <string>
+#include <vector>
 
 #include "engine/render/gl/TextRenderer.h"
 
@@ -27,6 +28,10 @@ struct WindowOptions {
   std::string frameStatsPath;  ///< When set: one line of frame times a frame (FrameStats.h).
   bool showFrameStats = false; ///< Start with the frame-time overlay shown (F3 toggles it).
   gl::FontFiles fonts;
+  bool hidden = false; ///< Never shown (the driver cache warmer's window).
+  /// A command that runs the renderer's warm-up in a process of its own
+  /// (RunWindowed.h); empty: none.
+  std::vector<std::string> driverCacheWarmer;
 };
 
 } // namespace eng

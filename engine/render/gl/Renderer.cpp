@@ -105,9 +105,10 @@ void Renderer::Shutdown() {
   started_ = false;
 }
 
-void Renderer::BeginWarmUp() {
+void Renderer::BeginWarmUp(std::function<bool()> after) {
   if (!started_ || warmUp_) return;
   warmUp_ = std::make_unique<ShaderWarmUp>(*scene_, *ui_, *textures_, *targets_);
+  if (after) warmUp_->WaitFor(std::move(after));
   engine_.Module<RenderWorld>().warmingUp = true;
 }
 

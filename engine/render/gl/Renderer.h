@@ -74,8 +74,9 @@ public:
   bool Start(FontFiles fonts = {});
   // Readies every program over the next frames, a few milliseconds each,
   // before the frame's own drawing (ShaderWarmUp.h); the render world says
-  // warmingUp until it is done.
-  void BeginWarmUp();
+  // warmingUp until it is done. With `after`, the steps start once it says
+  // true (the driver cache warmer's process has ended).
+  void BeginWarmUp(std::function<bool()> after = nullptr);
   bool warmingUp() const { return warmUp_ != nullptr; }
   ProgramBinaries* programBinaries() { return binaries_.get(); }
   void Shutdown();

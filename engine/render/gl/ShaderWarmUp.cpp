@@ -281,6 +281,10 @@ ShaderWarmUp::ShaderWarmUp(SceneRenderer& scene, UiRenderer& ui, TextureCache& t
 ShaderWarmUp::~ShaderWarmUp() = default;
 
 bool ShaderWarmUp::Run(double budgetSeconds, glm::ivec2 screen) {
+  if (waitFor_) {
+    if (!waitFor_()) return false;
+    waitFor_ = nullptr;
+  }
   using Clock = std::chrono::steady_clock;
   const auto end =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));

@@ -46,8 +46,10 @@ public:
 
   // Runs steps until `budgetSeconds` have passed (at least one step), then
   // restores the screen's framebuffer and a viewport of `screen` pixels.
-  // True once every step has run.
+  // True once every step has run. While `waitFor` (when given) says false,
+  // no step runs.
   bool Run(double budgetSeconds, glm::ivec2 screen);
+  void WaitFor(std::function<bool()> ready) { waitFor_ = std::move(ready); }
   bool done() const { return next_ >= steps_.size(); }
   std::size_t stepCount() const { return steps_.size(); }
   std::size_t stepsRun() const { return next_; }
@@ -57,6 +59,7 @@ private:
   std::unique_ptr<World> world_;
   std::vector<std::function<void()>> steps_;
   std::size_t next_ = 0;
+  std::function<bool()> waitFor_;
 };
 
 } // namespace eng::gl

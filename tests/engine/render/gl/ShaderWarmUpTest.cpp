@@ -1,7 +1,7 @@
 // Programs readied before play: kept binaries are reused by the next start
 // and anything wrong with one (another driver, other sources, a damaged
 // file) falls back to compiling; the warm-up leaves no trace in the frames
-// it runs before.
+// it runs before, and waits for what it is told to wait for.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -178,6 +178,25 @@ TEST_F(WarmUpTest, EveryStepRunsBehindFramesThatLookTheSame) {
   EXPECT_FALSE(renderer->warmingUp());
   EXPECT_EQ(Differences(Frame(), plain), 0);
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+TEST_F(WarmUpTest, NoStepRunsUntilWhatItWaitsForSaysSo) {
+  bool ready = false;
+  int asked = 0;
+  renderer->BeginWarmUp([&] {
+    ++asked;
+    return ready;
+  });
+  auto& world = engine.Module<eng::RenderWorld>();
+  // More frames than the whole warm-up takes once it may run.
+  for (int i = 0; i < 100; ++i) Frame();
+  EXPECT_TRUE(world.warmingUp);
+  EXPECT_EQ(asked, 100);
+  ready = true;
+  int frames = 0;
+  while (world.warmingUp && frames < 100) Frame(), ++frames;
+  EXPECT_FALSE(world.warmingUp);
+  EXPECT_EQ(asked, 101); // not asked again once it said yes
 }
 
 } // namespace
