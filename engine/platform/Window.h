@@ -1,5 +1,5 @@
 #pragma once
-// The SDL window with its OpenGL ES 3.0 context (depth and stencil), made
+// The SDL window with its OpenGL ES 3.0 context (colour only: no depth or stencil), made
 // current on the calling thread; where ES 3.0 is missing, an OpenGL 3.3
 // core context instead (the renderer's shaders compile for either). Works on a desktop, under Xvfb and with
 // SDL_VIDEODRIVER=offscreen (no display at all). Closing it - or destroying

@@ -233,13 +233,13 @@ void Renderer::Render() {
                 std::max(1L, std::lround(r.w * size.y))});
   }
 
-  // 2. Screen cameras. A lone full-screen camera whose still picture was
-  // the same last frame draws through the scene buffer, starting from the
-  // static layer, the kept copy of that picture; while it moves it draws
-  // at the moving size on a software rasteriser; with several cameras (and
-  // while it moves on a GPU) the screen is drawn straight, unless the
-  // quality level scales or multisamples the scene. No static layer when multisampled:
-  // GL ES cannot copy into a multisampled buffer.
+  // 2. Screen cameras, into an off-screen scene buffer: the window has no
+  // depth buffer (see Window.h), so the UI over it takes a software
+  // rasteriser's quick path for plain rectangles. A lone full-screen camera
+  // whose still picture was the same last frame starts from the static
+  // layer, the kept copy of that picture; while it moves on a software
+  // rasteriser it draws at the moving size. No static layer when
+  // multisampled: GL ES cannot copy into a multisampled buffer.
   const QualityLevel& quality = engine_.Module<Platform>().quality();
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size_) * quality.resolutionScale), glm::ivec2(1));
   const int samples = buffer_->SupportedSamples(quality.msaaSamples);
@@ -253,7 +253,6 @@ void Renderer::Render() {
     lone = nullptr;
   StillKey stillKey;
   if (lone && samples == 0) stillKey = scene_->StillKey(*lone, world, sceneSize, quality.shadows && lone->drawShadows);
-  const bool steady = !stillKey.empty() && staticLayer_->Expects(stillKey);
   // While a lone camera moves on a software rasteriser, the room draws at
   // half the screen's size, scaled up under the UI, which stays sharp: a
   // quarter of the pixels costs about a quarter of the time, and a moving
@@ -272,8 +271,9 @@ void Renderer::Render() {
   moving = moving && movingSize != sceneSize;
   SceneBuffer& sceneBuffer = moving ? *movingBuffer_ : *buffer_;
   const glm::ivec2 drawSize = moving ? movingSize : sceneSize;
-  const bool buffered = !screenCameras.empty() && (moving || sceneSize != size_ || samples > 0 || steady) &&
-      sceneBuffer.Begin(drawSize, moving ? 0 : samples);
+  // Without a buffer (the GL refused one) the cameras draw straight onto
+  // the screen, which then has no depth test.
+  const bool buffered = !screenCameras.empty() && sceneBuffer.Begin(drawSize, moving ? 0 : samples);
   if (!buffered) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
   const glm::ivec2 target = buffered ? drawSize : size_;
   for (Camera* c : screenCameras) {
@@ -286,20 +286,16 @@ void Renderer::Render() {
   if (stillKey.empty()) staticLayer_->Forget();
   else if (!buffered || moving) staticLayer_->Note(stillKey);
   stats_.movingScene = buffered && moving;
-  // A buffer the size of the screen takes the UI too and is copied out
-  // whole; a smaller or multisampled one is scaled onto the screen first.
-  const bool uiInBuffer = buffered && !moving && sceneSize == size_ && buffer_->samples() == 0;
-  if (buffered && !uiInBuffer) sceneBuffer.Resolve(size_);
-  if (!uiInBuffer) GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+  if (buffered) sceneBuffer.Resolve(size_); // scaled and resolved onto the screen
+  GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
   GL(glViewport(0, 0, size_.x, size_.y));
   if (screenCameras.empty()) {
     GL(glClearColor(0, 0, 0, 1));
     GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
   }
 
-  // 3. Screen-space UI on top.
-  DrawScreenCanvases(uiInBuffer ? buffer_->framebuffer() : 0);
-  if (uiInBuffer) buffer_->Resolve(size_);
+  // 3. Screen-space UI on top, straight onto the screen.
+  DrawScreenCanvases(0);
   ui_->EndFrame();
   text_->EndFrame();
   stats_.drawCalls = scene_->stats().drawCalls;

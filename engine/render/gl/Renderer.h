@@ -5,17 +5,17 @@
 // Canvases come from the UI module and from any added canvas source.
 // Each frame: cameras with a target texture draw first (so UI images show
 // this frame's portrait; one that asks to draw only every N-th frame keeps
-// its last picture in between), then base cameras on the screen in depth order,
-// each followed by its overlay stack: straight onto the screen, or into an
-// off-screen scene buffer when the quality level scales or multisamples
-// the scene, while a lone full-screen camera moves on a software
-// rasteriser (at half the screen's size: see Render()), or when a lone
-// full-screen camera stands still (it then
+// its last picture in between), then base cameras on the screen in depth
+// order, each followed by its overlay stack, into an off-screen scene
+// buffer (the window has no depth buffer) at the quality level's scale and
+// samples; a lone full-screen camera that moves on a software rasteriser
+// draws at half the screen's size (see Render()), one that stands still
 // redraws only what moves over the static layer, the kept picture of what
-// stands still); then screen-space canvases draw on top in sort order, at
-// full resolution (a busy canvas that stays the same is laid over from its
-// kept picture; one covered whole by a later canvas's opaque quad is not
-// drawn, nor is any camera on the screen), and a buffer the size of the screen is copied onto it. Without a camera the screen clears to black and the UI still
+// stands still. The buffer is scaled onto the screen, and screen-space
+// canvases draw over it in sort order at full resolution (a busy canvas
+// that stays the same is laid over from its kept picture; one covered
+// whole by a later canvas's opaque quad is not drawn, nor is any camera on
+// the screen). Without a camera the screen clears to black and the UI still
 // draws. Shutdown() frees every GL object and must run before the context
 // is destroyed; the windowed runner does that.
 #include <cstdint>

@@ -36,9 +36,6 @@ public:
   // Offers the still picture just drawn into `framebuffer`; kept when the
   // previous frame offered the same key.
   void Offer(const Key& key, GLuint framebuffer, glm::ivec2 size);
-  // True when `key` is the picture kept or the one offered last frame: the
-  // camera stands still, so drawing through the layer pays off.
-  bool Expects(const Key& key) const { return (!kept_.empty() && key == kept_) || key == offered_; }
   // Notes the key of a frame drawn without the layer (the camera moved).
   void Note(const Key& key) { offered_ = key; }
   void Forget();
