@@ -161,7 +161,15 @@ bool NamesAJsonFile(const Json& value) {
 
 std::optional<Json> Assets::ReadJson(std::string_view path) const { return Logged(ReadParsed(path)); }
 
-std::vector<ParsedFile> Assets::ReadAhead(std::string_view path, int depth) const {
+std::vector<std::string> Assets::LoadedPaths() const {
+  std::vector<std::string> paths;
+  paths.reserve(cache_.size());
+  for (const auto& entry : cache_) paths.push_back(entry.first); // the map keeps them sorted
+  return paths;
+}
+
+std::vector<ParsedFile> Assets::ReadAhead(std::string_view path, int depth,
+                                          const std::vector<std::string>& loaded) const {
   std::vector<ParsedFile> files;
   std::vector<std::string> seen{std::string(path)};
   files.push_back(ReadParsed(path));
@@ -182,7 +190,8 @@ std::vector<ParsedFile> Assets::ReadAhead(std::string_view path, int depth) cons
       }
     }
     for (const auto& name : named)
-      if (files.size() < kMaxReadAhead && Exists(name)) files.push_back(ReadParsed(name));
+      if (files.size() < kMaxReadAhead && !std::binary_search(loaded.begin(), loaded.end(), name) && Exists(name))
+        files.push_back(ReadParsed(name));
     from = to;
   }
   return files;

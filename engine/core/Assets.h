@@ -115,8 +115,13 @@ public:
   // texts name ("characters/Cat.json"), read and parsed ahead of their load
   // (at most kMaxReadAhead files in all, the file itself first). Thread
   // safe: for the loader thread (LoaderThread.h), handing the main thread
-  // what a load will need, for LoadReadAhead.
-  std::vector<ParsedFile> ReadAhead(std::string_view path, int depth) const;
+  // what a load will need, for LoadReadAhead. Files in `loaded` (sorted, as
+  // LoadedPaths gives them) are in the cache already and are neither read
+  // nor followed.
+  std::vector<ParsedFile> ReadAhead(std::string_view path, int depth,
+                                    const std::vector<std::string>& loaded = {}) const;
+  // The paths of every asset in the cache, sorted (main thread).
+  std::vector<std::string> LoadedPaths() const;
   bool Exists(std::string_view path) const;
 
   std::shared_ptr<const DataAsset> LoadAny(std::string_view path);

@@ -96,7 +96,9 @@ std::shared_ptr<LoadOperation> SceneManager::StartLoad(std::string_view pathOrNa
   } else {
     // Read and parse on the loader thread; objects are made on the main thread.
     op->parsed_ = OnLoaderThread(
-        [&assets = engine_.assets(), path = op->path_] { return assets.ReadAhead(path, kReadAheadDepth); },
+        [&assets = engine_.assets(), path = op->path_, loaded = engine_.assets().LoadedPaths()] {
+          return assets.ReadAhead(path, kReadAheadDepth, loaded);
+        },
         engine_.config().waitForLoads);
   }
   operations_.push_back(op);

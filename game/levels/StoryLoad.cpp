@@ -70,8 +70,9 @@ void StoryLoad::StartCandidate() {
     const std::size_t index = (first_ + tried_) % count;
     if (!setup_->StoryAtHand(index)) {
       files_ = eng::OnLoaderThread(
-          [&assets = eng::Engine::Current().assets(), path = setup_->Stories()[index].path()] {
-            return assets.ReadAhead(path, kReadAheadDepth);
+          [&assets = eng::Engine::Current().assets(), path = setup_->Stories()[index].path(),
+           loaded = eng::Engine::Current().assets().LoadedPaths()] {
+            return assets.ReadAhead(path, kReadAheadDepth, loaded);
           },
           waitedFor_);
       return;

@@ -318,6 +318,9 @@ TEST_F(EngineTest, FilesReadAheadLoadAsTheFilesThemselves) {
   ASSERT_TRUE(b->friendAsset);
   EXPECT_EQ(b->friendAsset->title, "c");
   EXPECT_EQ(assets.Load<EveryField>("c.json"), b->friendAsset.shared()) << "and cached as loads are";
+  EXPECT_EQ(assets.LoadedPaths(), (std::vector<std::string>{"b.json", "c.json"}));
+  EXPECT_EQ(paths(assets.ReadAhead("a.json", 1, assets.LoadedPaths())), (std::vector<std::string>{"a.json"}))
+      << "files in the cache are not read again";
 
   log.Clear();
   EXPECT_FALSE(assets.LoadAny("broken.json"));
