@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FixedTextMeasurer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -52,6 +55,14 @@ void Text::SetWrap(bool wrap) {
   Changed();
 }
 
+float Text::pixelScale() const {
+  const RectTransform* rt = rectTransform();
+  Canvas* canvas = rt ? rt->canvas() : nullptr;
+  if (canvas) canvas = canvas->rootCanvas();
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  return scale > 0 && std::isfinite(scale) ? scale : 1.0f;
+}
+
 float Text::currentWidth() const {
   const RectTransform* rt = rectTransform();
   return rt ? rt->size().x : 0.0f;
@@ -62,7 +73,9 @@ const TextLayout& Text::LayoutAt(float maxWidth) const {
   Cache& c = cache_[wraps ? 1 : 0];
   UiSystem* ui = UiSystem::Find();
   const int generation = ui ? ui->measurerGeneration() : 0;
-  if (c.valid && c.generation == generation && (!wraps || c.width == maxWidth)) return c.layout;
+  const float scale = pixelScale();
+  if (c.valid && c.generation == generation && c.pixelScale == scale && (!wraps || c.width == maxWidth))
+    return c.layout;
   static FixedTextMeasurer fallback;
   TextLayoutSettings s;
   s.fontSize = fontSize_;
@@ -71,8 +84,10 @@ const TextLayout& Text::LayoutAt(float maxWidth) const {
   s.bold = bold_;
   s.wrap = wraps;
   s.maxWidth = wraps ? maxWidth : 0;
+  s.pixelScale = scale;
   c.layout = TextLayout::Build(text_, s, ui ? ui->measurer() : fallback);
   c.width = maxWidth;
+  c.pixelScale = scale;
   c.generation = generation;
   c.valid = true;
   return c.layout;

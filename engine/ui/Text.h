@@ -5,7 +5,8 @@
 // wrapped at the rectangle's width. It is deterministic headless (the fixed
 // metric) and exact once the renderer installs its font measurer; layout
 // groups and content-size fitters use it as the preferred size. The layout
-// is cached until the text, a setting, the width or the measurer changes.
+// is cached until the text, a setting, the width, the canvas's scale or the
+// measurer changes.
 // Texts are not raycast targets by default, so labels never swallow a
 // button's touches.
 #include <string>
@@ -58,9 +59,12 @@ private:
   bool bold_ = false;       ///< Whole text bold.
   bool wrap_ = true;        ///< Wrap at the rectangle's width.
 
+  float pixelScale() const; // screen pixels per reference pixel on its canvas
+
   struct Cache {
     TextLayout layout;
     float width = 0;
+    float pixelScale = 1;
     int generation = -1;
     bool valid = false;
   };

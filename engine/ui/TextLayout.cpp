@@ -1,6 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/FixedTextMeasurer.h"
 
@@ -104,10 +105,14 @@ TextLayout TextLayout::Build(std::string_view markup, const TextLayoutSettings& 
   TextLayout out;
   out.runs = RichText::Parse(markup, s.bold);
   const float fontSize = std::max(s.fontSize, 0.0f);
+  // Measured in screen pixels at the drawn size, kept in reference pixels.
+  const float scale = s.pixelScale > 0 && std::isfinite(s.pixelScale) ? s.pixelScale : 1.0f;
+  const float drawnSize = fontSize * scale;
   std::vector<Glyph> glyphs;
   for (std::size_t r = 0; r < out.runs.size(); ++r)
     for (char32_t c : DecodeUtf8(out.runs[r].text))
-      glyphs.push_back({c, r, c == '\n' ? 0 : std::max(0.0f, measurer.Advance(c, fontSize, out.runs[r].bold))});
+      glyphs.push_back(
+          {c, r, c == '\n' ? 0 : std::max(0.0f, measurer.Advance(c, drawnSize, out.runs[r].bold) / scale)});
 
   const bool wraps = s.wrap && s.maxWidth > 0;
   LineBreaker breaker(glyphs, s.letterSpacing);
@@ -140,7 +145,7 @@ TextLayout TextLayout::Build(std::string_view markup, const TextLayoutSettings& 
   }
   if (start < glyphs.size() || (!glyphs.empty() && glyphs.back().c == '\n')) finish(glyphs.size());
 
-  const float base = measurer.LineHeight(fontSize);
+  const float base = measurer.LineHeight(drawnSize) / scale;
   out.lineHeight = base * std::max(s.lineSpacing, 0.0f);
   for (const auto& line : out.lines) out.size.x = std::max(out.size.x, line.width);
   if (!out.lines.empty()) out.size.y = base + float(out.lines.size() - 1) * out.lineHeight;

@@ -21,6 +21,9 @@ struct TextLayoutSettings {
   bool bold = false;
   bool wrap = true;
   float maxWidth = 0; ///< Wrapping width in reference pixels; <= 0 never wraps.
+  /// Screen pixels per reference pixel (the canvas's scale): glyphs are
+  /// measured at the size they are drawn at. [> 0]
+  float pixelScale = 1;
 };
 
 struct TextLine {

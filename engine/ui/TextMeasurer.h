@@ -3,7 +3,10 @@
 // through this interface: headless runs use FixedTextMeasurer, a fixed metric
 // that needs no font, and the renderer installs one backed by the real fonts
 // (UiSystem::SetTextMeasurer), so measured sizes then match what is drawn.
-// All values are reference pixels for a font of `fontSize` reference pixels.
+// The UI asks at the size the text is drawn at, in screen pixels (its
+// reference size times the canvas's scale, TextLayoutSettings::pixelScale):
+// a font's advances are not proportional to its size, as hinting fits each
+// size's glyphs to whole pixels. All values are pixels of that size.
 namespace eng {
 
 class TextMeasurer {

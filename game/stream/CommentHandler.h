@@ -23,7 +23,8 @@ public:
   ENG_TYPE(CommentHandler)
   static constexpr float kSlideDistance = 60;    ///< reference pixels
   static constexpr float kSlideDuration = 0.26f; ///< seconds
-  static constexpr float kTextPadding = 20;      ///< extra background width, reference pixels
+  static constexpr float kTextPadding =
+      40; ///< background width beyond the text: its 10-pixel inset and the pill's round end, reference pixels
 
   eng::Ref<eng::Text> comment;
   eng::Ref<eng::RectTransform> bgRectTransform;

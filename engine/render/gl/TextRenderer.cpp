@@ -128,21 +128,23 @@ int TextRenderer::FontOf(char32_t cp) {
   return kMain;
 }
 
-float TextRenderer::SegmentWidth(const Segment& s, int px) {
-  int w = 0, h = 0;
-  if (s.font == kEmoji) {
-    if (!emojiFont_ || TTF_SizeUTF8(emojiFont_, s.text.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w) * static_cast<float>(px) / kEmojiOpenSize;
-  }
-  TTF_Font* font = MainFont(px);
-  if (!font) return 0;
-  // Bold advances as regular, as the UI measures it: synthetic bold adds a
-  // few pixels to every segment measured, and a name split into single
-  // characters (as CJK is, to wrap anywhere) would grow into the space
-  // after it.
+float TextRenderer::Advance(TTF_Font* font, int openPx, char32_t cp, int px) {
+  if (!font || cp == 0xFE0F || cp == 0x200D) return 0;
+  // Bold advances as regular: synthetic bold draws a run only a pixel or
+  // two wider in all, and a name split into single characters (as CJK is,
+  // to wrap anywhere) would grow into the space after it.
   TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
-  if (TTF_SizeUTF8(font, s.text.c_str(), &w, &h) != 0) return 0;
-  return static_cast<float>(w);
+  int advance = 0;
+  if (TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) return 0;
+  return static_cast<float>(advance) * static_cast<float>(px) / static_cast<float>(openPx);
+}
+
+float TextRenderer::SegmentWidth(const Segment& s, int px) {
+  TTF_Font* font = s.font == kEmoji ? emojiFont_ : MainFont(px);
+  const int openPx = s.font == kEmoji ? kEmojiOpenSize : px;
+  float width = 0;
+  for (char32_t cp : DecodeUtf8(s.text)) width += Advance(font, openPx, cp, px);
+  return width;
 }
 
 const TextRenderer::RunEntry* TextRenderer::Run(const Segment& s, int px, std::vector<RunEntry*>& used) {
@@ -174,10 +176,14 @@ const TextRenderer::RunEntry* TextRenderer::Run(const Segment& s, int px, std::v
   return it->second.rect.z > 0 ? &it->second : nullptr;
 }
 
+int TextRenderer::PixelSize(float size) {
+  return std::clamp(static_cast<int>(std::lround(std::isfinite(size) ? size : 1.0f)), 1, 512);
+}
+
 TextLayout TextRenderer::Build(std::string_view richText, const TextStyle& style, std::vector<RunEntry*>* used) {
   const bool render = used != nullptr;
   TextLayout layout;
-  const int px = std::clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
+  const int px = PixelSize(style.pixelSize);
   TTF_Font* main = MainFont(px);
   if (!main) return layout;
   const float fontHeight = static_cast<float>(TTF_FontHeight(main));

@@ -72,6 +72,17 @@ public:
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
+  // The whole pixel size text of `size` pixels is drawn at; the UI's
+  // measurer measures at it too (TtfTextMeasurer).
+  static int PixelSize(float size);
+  // How far a character drawn `px` pixels high in `font` (opened at
+  // `openPx`) moves the pen: the glyph's hinted advance, scaled when the font
+  // opens at another size (the emoji font); 0 for an emoji joiner or
+  // variation selector, or a font that cannot say. The one measure of text:
+  // the renderer places its words by it and the UI measures with it, so a
+  // glyph's ink past its advance never pushes what follows.
+  static float Advance(TTF_Font* font, int openPx, char32_t cp, int px);
+
   bool ready() const { return mainOk_; }
   // The laid-out text; valid until the next EndFrame.
   const TextLayout& Layout(std::string_view richText, const TextStyle& style);

@@ -4,46 +4,51 @@
 
 namespace eng::gl {
 
-TtfTextMeasurer::TtfTextMeasurer(const FontFiles& files) {
+TtfTextMeasurer::TtfTextMeasurer(const FontFiles& files) : mainFile_(files.main) {
   ttf_ = TTF_Init() == 0;
   if (!ttf_) return;
-  main_ = TTF_OpenFont(files.main.c_str(), kMeasureSize);
   emoji_ = TTF_OpenFont(files.emoji.c_str(), TextRenderer::kEmojiOpenSize);
 }
 
 TtfTextMeasurer::~TtfTextMeasurer() {
-  if (main_) TTF_CloseFont(main_);
+  for (auto& [px, font] : main_)
+    if (font) TTF_CloseFont(font);
   if (emoji_) TTF_CloseFont(emoji_);
   if (ttf_) TTF_Quit();
 }
 
-float TtfTextMeasurer::Advance(char32_t cp, float fontSize, bool bold) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 1) | (bold ? 1 : 0);
+TTF_Font* TtfTextMeasurer::MainFont(int px) {
+  if (!ttf_) return nullptr;
+  auto it = main_.find(px);
+  if (it == main_.end()) it = main_.emplace(px, TTF_OpenFont(mainFile_.c_str(), px)).first;
+  return it->second;
+}
+
+float TtfTextMeasurer::Advance(char32_t cp, float fontSize, bool) {
+  // Bold advances as regular, as the renderer lays bold out.
+  const int px = TextRenderer::PixelSize(fontSize);
+  const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 10) | static_cast<std::uint64_t>(px);
   auto it = advances_.find(key);
   if (it == advances_.end()) {
-    float perPixel = 0.5f;
-    int advance = 0;
-    if (main_ && TTF_GlyphIsProvided32(main_, cp)) {
-      // Synthetic bold widens each glyph's reported advance by its outline,
-      // but a bold run is drawn only a few pixels wider in all: measuring
-      // with the regular advances keeps bold labels centred where drawn.
-      TTF_SetFontStyle(main_, TTF_STYLE_NORMAL);
-      if (TTF_GlyphMetrics32(main_, cp, nullptr, nullptr, nullptr, nullptr, &advance) == 0)
-        perPixel = static_cast<float>(advance) / kMeasureSize;
-    } else if (emoji_ && TTF_GlyphIsProvided32(emoji_, cp)) {
-      if (TTF_GlyphMetrics32(emoji_, cp, nullptr, nullptr, nullptr, nullptr, &advance) == 0)
-        perPixel = static_cast<float>(advance) / TextRenderer::kEmojiOpenSize;
-    } else if (cp == 0xFE0F || cp == 0x200D) {
-      perPixel = 0; // joins an emoji sequence
-    }
-    it = advances_.emplace(key, perPixel).first;
+    // The font the renderer draws it in: the main font, else the emoji font.
+    TTF_Font* main = MainFont(px);
+    float advance = 0.5f * static_cast<float>(px);
+    if (emoji_ && !(main && TTF_GlyphIsProvided32(main, cp)) && TTF_GlyphIsProvided32(emoji_, cp))
+      advance = TextRenderer::Advance(emoji_, TextRenderer::kEmojiOpenSize, cp, px);
+    else if (main)
+      advance = TextRenderer::Advance(main, px, cp, px);
+    else if (cp == 0xFE0F || cp == 0x200D)
+      advance = 0; // joins an emoji sequence
+    it = advances_.emplace(key, advance).first;
   }
-  return it->second * fontSize;
+  return it->second;
 }
 
 float TtfTextMeasurer::LineHeight(float fontSize) {
-  if (!main_) return fontSize * 1.2f;
-  return static_cast<float>(TTF_FontLineSkip(main_)) / kMeasureSize * fontSize;
+  const int px = TextRenderer::PixelSize(fontSize);
+  TTF_Font* main = MainFont(px);
+  if (!main) return static_cast<float>(px) * 1.2f;
+  return static_cast<float>(TTF_FontLineSkip(main));
 }
 
 } // namespace eng::gl

@@ -1,9 +1,12 @@
 #pragma once
 // The UI's text measurement with the real fonts, so what the UI wraps and
 // sizes matches what the renderer draws. Each character is measured in the
-// font that has its glyph (the main font, else the emoji font), at one
-// measuring size and scaled, and cached. Owns its own fonts: it may outlive
-// the renderer. Without fonts it falls back to a plain 0.5 em advance.
+// font that has its glyph (the main font, else the emoji font) exactly as
+// the text renderer draws it: at the size rounded to whole pixels, with the
+// main font's hinted advance at that size (hinting widens small text by a
+// few percent over a scaled-down larger size), and the emoji font's one
+// size scaled; cached per size. Owns its own fonts: it may outlive the
+// renderer. Without fonts it falls back to a plain 0.5 em advance.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,8 +18,6 @@ namespace eng::gl {
 
 class TtfTextMeasurer : public TextMeasurer {
 public:
-  static constexpr int kMeasureSize = 64; // pixels the fonts are opened at
-
   explicit TtfTextMeasurer(const FontFiles& files = {});
   ~TtfTextMeasurer() override;
   TtfTextMeasurer(const TtfTextMeasurer&) = delete;
@@ -26,10 +27,13 @@ public:
   float LineHeight(float fontSize) override;
 
 private:
+  TTF_Font* MainFont(int px);
+
   bool ttf_ = false;
-  TTF_Font* main_ = nullptr;
+  std::string mainFile_;
+  std::unordered_map<int, TTF_Font*> main_; // by pixel size; null when it does not open
   TTF_Font* emoji_ = nullptr;
-  std::unordered_map<std::uint64_t, float> advances_; // per code point and boldness, per pixel of size
+  std::unordered_map<std::uint64_t, float> advances_; // pixels, per code point and pixel size
 };
 
 } // namespace eng::gl

@@ -128,7 +128,8 @@ TEST_F(ChatTest, LinesShowNameAndCommentAndPlaceholdersShowNothing) {
   const auto& holder = chat->CommentHolders()[4];
   EXPECT_EQ(line->comment->text(), "<color=#94DFF0><b>   " + holder.username + ": </b><color=white>" + holder.comment);
   EXPECT_EQ(line->bgRectTransform->transform().localScale.x, 1);
-  EXPECT_FLOAT_EQ(line->bgRectTransform->size().x, line->comment->MeasuredSize().x + 20);
+  EXPECT_FLOAT_EQ(line->bgRectTransform->size().x,
+                  line->comment->MeasuredSize().x + game::CommentHandler::kTextPadding);
 }
 
 TEST_F(ChatTest, OnlyLinesNeverShownBeforeSlideIn) {

@@ -62,6 +62,24 @@ TEST_F(TextRendererTest, BoldMeasuresAsWideAsItIsDrawn) {
   }
 }
 
+// The UI measures text at the size it is drawn at: its advances add up to
+// the width the renderer draws, at sizes that are not whole pixels too (a
+// 36-pixel chat line in a 405-pixel window is 13.5 pixels high, drawn at 14).
+TEST_F(TextRendererTest, TheMeasurerAddsUpToTheDrawnWidthAtEverySize) {
+  eng::gl::TtfTextMeasurer measurer;
+  eng::gl::TextRenderer text;
+  for (const float size : {13.5f, 14.4f, 18.0f, 36.0f, 52.0f})
+    for (const char* line : {"first time here, hello from the other side", "直播太好看了，加油！", "lol 😂😂 wow"}) {
+      float measured = 0;
+      for (char32_t c : eng::DecodeUtf8(line)) measured += measurer.Advance(c, size, false);
+      eng::gl::TextStyle style;
+      style.pixelSize = size;
+      const auto& drawn = text.Layout(line, style);
+      ASSERT_EQ(drawn.lineWidths.size(), 1u);
+      EXPECT_NEAR(measured, drawn.lineWidths[0], 0.5f) << line << " at " << size;
+    }
+}
+
 // A run's quad holds its ink and a clear pixel around it, not the whole
 // line height and the spaces after the word: pixels drawn clear cost the
 // same as any.
