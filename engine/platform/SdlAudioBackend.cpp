@@ -7,7 +7,6 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/LoaderThread.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -38,7 +37,10 @@ SdlAudioBackend::SdlAudioBackend() {
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (!open_) return;
-  decoding_.clear();   // waits for the loader thread's decodes, which use the mixer's format
+  // The decodes use the mixer's format: they end first.
+  for (auto& [key, job] : decoding_)
+    if (job->thread) SDL_WaitThread(job->thread, nullptr);
+  decoding_.clear();
   Mix_HaltChannel(-1); // before the chunks that channels read go away
   voices_.clear();
   Mix_CloseAudio();
@@ -94,9 +96,24 @@ std::shared_ptr<const SdlAudioBackend::Samples> SdlAudioBackend::SamplesOf(const
   const std::uint64_t key = KeyOf(clip, pitch);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   if (clip.isFile()) {
-    if (!decoding_.contains(key))
-      decoding_.emplace(
-          key, OnLoaderThread([path = clip.filePath(), step = PitchStep(pitch)] { return Decode(path, step); }, false));
+    if (!decoding_.contains(key)) {
+      auto job = std::make_unique<Decoding>();
+      job->path = clip.filePath();
+      job->pitchStep = PitchStep(pitch);
+      job->thread = SDL_CreateThread(
+          [](void* data) {
+            auto* d = static_cast<Decoding*>(data);
+            d->result = Decode(d->path, d->pitchStep);
+            d->done = true;
+            return 0;
+          },
+          "sound decode", job.get());
+      if (!job->thread) { // no thread to be had: decode in the frame, as before
+        job->result = Decode(job->path, job->pitchStep);
+        job->done = true;
+      }
+      decoding_.emplace(key, std::move(job));
+    }
     return nullptr;
   }
   auto samples = std::make_shared<Samples>();
@@ -133,27 +150,24 @@ void SdlAudioBackend::TakeDecoded(std::uint64_t key, Decoded decoded) {
   for (VoiceId id : ended) voices_.erase(id);
 }
 
+void SdlAudioBackend::Finish(std::uint64_t key) {
+  auto it = decoding_.find(key);
+  if (it == decoding_.end()) return;
+  std::unique_ptr<Decoding> job = std::move(it->second);
+  decoding_.erase(it);
+  if (job->thread) SDL_WaitThread(job->thread, nullptr);
+  TakeDecoded(key, std::move(job->result));
+}
+
 void SdlAudioBackend::Advance(double /*seconds*/) {
-  for (auto it = decoding_.begin(); it != decoding_.end();) {
-    if (!IsReady(it->second)) {
-      ++it;
-      continue;
-    }
-    const std::uint64_t key = it->first;
-    Decoded decoded = it->second.get();
-    it = decoding_.erase(it);
-    TakeDecoded(key, std::move(decoded));
-  }
+  std::vector<std::uint64_t> done;
+  for (const auto& [key, job] : decoding_)
+    if (job->done) done.push_back(key);
+  for (std::uint64_t key : done) Finish(key);
 }
 
 void SdlAudioBackend::FinishDecoding() {
-  while (!decoding_.empty()) {
-    auto it = decoding_.begin();
-    const std::uint64_t key = it->first;
-    Decoded decoded = it->second.get();
-    decoding_.erase(it);
-    TakeDecoded(key, std::move(decoded));
-  }
+  while (!decoding_.empty()) Finish(decoding_.begin()->first);
 }
 
 bool SdlAudioBackend::Start(Voice& v, double offset) {

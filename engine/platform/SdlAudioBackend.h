@@ -1,8 +1,9 @@
 #pragma once
 // Sound through SDL_mixer: each voice plays on a mixer channel (32 of
 // them), so one-shots layer over a playing sound. WAV files are decoded by
-// SDL_mixer on the loader thread (converting a music file to the device's
-// rate takes tens of milliseconds): a voice of a file not yet decoded waits,
+// SDL_mixer on a thread of its own (converting a music file to the device's
+// rate takes tens of milliseconds; an SDL thread, whose end frees what SDL
+// keeps for it, such as its error text): a voice of a file not yet decoded waits,
 // unfinished and at its start time, and starts on the first Advance() after
 // its samples are there, or ends when the file does not decode. Synthesised
 // clips are rendered at once to 16-bit samples; both are cached per clip. Volume follows every update (mixer groups and
@@ -11,8 +12,8 @@
 // time the voice has played. Without a sound device (and no
 // SDL_AUDIODRIVER=dummy) opening fails with a logged error: ok() is false
 // and the caller keeps the null back end.
+#include <atomic>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace eng {
 
@@ -68,10 +70,19 @@ private:
     std::shared_ptr<const Samples> samples; // none when the file does not decode
     std::string error;
   };
+  // One file's decode: `result` is the thread's until `done`, then the caller's once joined.
+  struct Decoding {
+    std::string path;
+    int pitchStep = 100;
+    Decoded result;
+    std::atomic<bool> done{false};
+    SDL_Thread* thread = nullptr;
+  };
   static std::uint64_t KeyOf(const AudioClip& clip, float pitch);
   static Decoded Decode(const std::string& path, int pitchStep);
   std::shared_ptr<const Samples> SamplesOf(const AudioClip& clip, float pitch);
   void TakeDecoded(std::uint64_t key, Decoded decoded);
+  void Finish(std::uint64_t key); // joins the decode of `key` and starts its voices
   bool Start(Voice& v, double offset);
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
@@ -82,7 +93,7 @@ private:
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<VoiceId> channelOwner_;                                       // which voice each channel plays
   std::unordered_map<std::uint64_t, std::shared_ptr<const Samples>> cache_; // clip id and pitch
-  std::unordered_map<std::uint64_t, std::future<Decoded>> decoding_;        // files on the loader thread
+  std::unordered_map<std::uint64_t, std::unique_ptr<Decoding>> decoding_;   // files on their threads
 };
 
 } // namespace eng
