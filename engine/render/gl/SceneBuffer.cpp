@@ -1,6 +1,7 @@
 #include "engine/render/gl/SceneBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlCheck.h"
@@ -28,6 +29,21 @@ out vec4 fragColor;
 void main() { fragColor = texture(uPicture, vUv); }
 )";
 
+// Whether the GL can keep a texture's pixels in blue-green-red-alpha order,
+// the order a software rasteriser's screen has: copying such a picture
+// onto the screen needs no swizzle, and its quick paths read only that order.
+constexpr GLenum kBgra = 0x80E1; // GL_BGRA_EXT
+
+bool BgraTextures() {
+  GLint count = 0;
+  GL(glGetIntegerv(GL_NUM_EXTENSIONS, &count));
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name && std::strcmp(name, "GL_EXT_texture_format_BGRA8888") == 0) return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void OffscreenTarget::Free() {
@@ -38,14 +54,19 @@ void OffscreenTarget::Free() {
   *this = {};
 }
 
-bool OffscreenTarget::Make(glm::ivec2 size, int samples, bool withDepth, bool sampled) {
+bool OffscreenTarget::Make(glm::ivec2 size, int samples, bool withDepth, bool sampled, bool screenOrder) {
   Free();
   GL(glGenFramebuffers(1, &framebuffer));
   GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
   if (sampled && samples == 0) {
     GL(glGenTextures(1, &texture));
     GL(glBindTexture(GL_TEXTURE_2D, texture));
-    GL(glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y));
+    if (screenOrder && BgraTextures()) {
+      GL(glTexImage2D(GL_TEXTURE_2D, 0, kBgra, size.x, size.y, 0, kBgra, GL_UNSIGNED_BYTE, nullptr));
+    } else {
+      GL(glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y));
+    }
+    GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
     GL(glBindTexture(GL_TEXTURE_2D, 0));
@@ -90,10 +111,10 @@ bool SceneBuffer::Begin(glm::ivec2 size, int samples) {
   if (size != size_ || samples != samples_) {
     size_ = size;
     samples_ = samples;
-    ok_ = main_.Make(size, samples, true, true);
+    ok_ = main_.Make(size, samples, true, true, true);
     if (!ok_ && samples > 0) { // no multisampling after all: plain from now on
       maxSamples_ = samples_ = 0;
-      ok_ = main_.Make(size, 0, true, true);
+      ok_ = main_.Make(size, 0, true, true, true);
     }
     // A multisampled buffer resolves at its own size first.
     if (ok_ && samples_ > 0) ok_ = resolve_.Make(size, 0, false, true);

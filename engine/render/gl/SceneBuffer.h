@@ -17,11 +17,13 @@ namespace eng::gl {
 
 // A framebuffer with a colour and, when asked, a depth-stencil renderbuffer.
 // A single-sampled one made `sampled` holds its colour in a texture instead
-// (`texture`), so it can be drawn from.
+// (`texture`), so it can be drawn from; `screenOrder` keeps that texture's
+// pixels in the screen's blue-first order where the GL allows (a copy into
+// it from a multisampled buffer needs the same format on both sides).
 struct OffscreenTarget {
   GLuint framebuffer = 0, color = 0, depth = 0, texture = 0;
   // False (and nothing held) when the GL refuses the combination.
-  bool Make(glm::ivec2 size, int samples, bool withDepth, bool sampled = false);
+  bool Make(glm::ivec2 size, int samples, bool withDepth, bool sampled = false, bool screenOrder = false);
   void Free();
 };
 

@@ -26,7 +26,7 @@ void StaticLayer::Offer(const Key& key, GLuint framebuffer, glm::ivec2 size) {
   if (size != size_ || !target_.framebuffer) {
     kept_.clear();
     size_ = size;
-    if (!target_.Make(size, 0, true)) return;
+    if (!target_.Make(size, 0, true, true, true)) return; // of the scene buffer's format: a plain copy
   }
   Copy(framebuffer, target_.framebuffer, size);
   GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
