@@ -11,7 +11,8 @@
 // The registry holds weak references: a service destroyed without removing
 // itself (while the application quits) reads as absent, never as a dangling
 // pointer. An interface type (ILevelService) is looked up among the
-// registered services by what they implement.
+// registered services by what they implement. A lookup by service type is
+// an index: every service type has a slot number for the process.
 //
 // All operations are static and work whether or not the Pelno component
 // exists; they run on the main thread only.
@@ -20,6 +21,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -57,34 +59,59 @@ public:
   void Init() override {}
 
 private:
-  using Table = std::unordered_map<std::type_index, eng::Ref<eng::Component>>;
+  // The entry of one service type: `held` while `byType` has it.
+  struct Slot {
+    eng::Ref<eng::Component> service;
+    bool held = false;
+  };
+  struct Table {
+    std::unordered_map<std::type_index, eng::Ref<eng::Component>> byType; // walked for interfaces
+    std::vector<Slot> bySlot;                                             // the same entries, by type slot
+  };
   static Table& Services() { return ProcessState<Table>(); }
+  static std::size_t NextSlot();
+  template <class T> static std::size_t SlotOf() {
+    static const std::size_t slot = NextSlot();
+    return slot;
+  }
+  template <class T> static Slot& SlotIn(Table& services) {
+    const std::size_t slot = SlotOf<T>();
+    if (slot >= services.bySlot.size()) services.bySlot.resize(slot + 1);
+    return services.bySlot[slot];
+  }
   template <class T> static T* Registered();
 };
 
 template <class T> bool Pelno::AddService(T* service) {
-  auto& entry = Services()[std::type_index(typeid(T))];
+  Table& services = Services();
+  auto& entry = services.byType[std::type_index(typeid(T))];
+  Slot& slot = SlotIn<T>(services);
+  slot.held = true;
   if (entry) {
     eng::Log::Error(std::string("A service of type ") + TypeNameOf<T>() +
                     " is already registered; keeping the first one.");
     return false;
   }
   entry = eng::Ref<eng::Component>(service);
+  slot.service = entry;
   return true;
 }
 
 template <class T> T* Pelno::Registered() {
   Table& services = Services();
   if constexpr (std::is_base_of_v<eng::Component, T>) {
-    auto it = services.find(std::type_index(typeid(T)));
-    if (it == services.end()) return nullptr;
-    if (!it->second) {
-      services.erase(it);
+    const std::size_t index = SlotOf<T>();
+    if (index >= services.bySlot.size()) return nullptr;
+    Slot& slot = services.bySlot[index];
+    if (!slot.held) return nullptr;
+    if (!slot.service) { // destroyed without removal
+      services.byType.erase(std::type_index(typeid(T)));
+      slot = {};
       return nullptr;
-    } // destroyed without removal
-    return static_cast<T*>(it->second.Get());
+    }
+    return static_cast<T*>(slot.service.Get());
   } else {
-    for (auto& [type, ref] : services)
+    for (auto& [type, ref] : services.byType)
       if (auto* match = dynamic_cast<T*>(ref.Get())) return match;
     return nullptr;
   }
@@ -111,7 +138,9 @@ template <class T> T* Pelno::FindService() {
 
 template <class T> void Pelno::RemoveService(T*) {
   if constexpr (std::is_base_of_v<eng::Component, T>) {
-    Services().erase(std::type_index(typeid(T)));
+    Table& services = Services();
+    services.byType.erase(std::type_index(typeid(T)));
+    SlotIn<T>(services) = {};
   }
 }
 
