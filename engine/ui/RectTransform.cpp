@@ -29,7 +29,9 @@ glm::mat3 Translate(glm::vec2 t) {
   return m;
 }
 glm::mat3 RotateScale(float radians, glm::vec2 scale) {
-  const float c = std::cos(radians), s = std::sin(radians);
+  // Most of the UI is not turned: no trigonometry for it (the same bits).
+  const bool still = radians == 0;
+  const float c = still ? 1.0f : std::cos(radians), s = still ? radians : std::sin(radians);
   glm::mat3 m(1.0f);
   m[0] = glm::vec3(c * scale.x, s * scale.x, 0);
   m[1] = glm::vec3(-s * scale.y, c * scale.y, 0);
@@ -94,7 +96,7 @@ RectTransform::Placement RectTransform::PlaceIn(glm::vec2 parentSize, glm::vec2 
 glm::mat3 RectTransform::LocalMatrix(const Placement& p) const {
   const Transform& t = object().transform();
   const glm::vec3 xAxis = t.localRotation * glm::vec3(1, 0, 0);
-  const float angle = std::atan2(xAxis.y, xAxis.x);
+  const float angle = xAxis.y == 0 && xAxis.x > 0 ? xAxis.y : std::atan2(xAxis.y, xAxis.x); // atan2(±0, x > 0) is ±0
   return ui2d::Translate(p.pivotPosition + glm::vec2(t.localPosition)) *
       ui2d::RotateScale(angle, glm::vec2(t.localScale));
 }
