@@ -13,10 +13,13 @@
 // scene's level service to the one that opens the meta scene: the frames in
 // which the current story is read, parsed and built. BM_BootPastFirstPass
 // boots a player whose story index is past the first pass, so the choice
-// reads which of the N stories repeat.
+// reads which of the N stories repeat. BM_SecondBootInProcess boots the
+// shipped game twice in one child, as clearing the save from the developer
+// panel does: the second boot's figures should be the first one's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +77,7 @@ struct Boot {
   double storyWaitMs = 0;  // how long the story took to be there, behind the loading panel
   double residentMb = 0;   // grown from before the engine to the end of the boot
   int storiesListed = 0;
+  int framesToMeta = 0; // 60 Hz frames until the meta scene is open
 };
 
 // A save whose story index is `storyIndex` (past the first pass when it is
@@ -121,6 +125,7 @@ Boot BootOnce(const fs::path& content, const fs::path& data, int storyIndex) {
       if (levels && !metaOpen) boot.storyFrameMs = std::max(boot.storyFrameMs, ms);
       metaOpen = metaOpen || engine.scenes().IsOpen("scenes/Meta.json");
       if (metaOpen) ++after;
+      else boot.framesToMeta = frame + 1;
       next = std::max(next + tick, end);
       std::this_thread::sleep_until(next);
     }
@@ -132,23 +137,30 @@ Boot BootOnce(const fs::path& content, const fs::path& data, int storyIndex) {
   return boot;
 }
 
-// The boot in a child process; its figures come back through a pipe.
-Boot BootInChild(const fs::path& content, const fs::path& data, int storyIndex = 0) {
+// `boots` boots one after another in a child process (a developer's
+// "clear the save" starts the game again in the same process); their
+// figures come back through a pipe.
+template <std::size_t N>
+std::array<Boot, N> BootsInChild(const fs::path& content, const fs::path& data, int storyIndex = 0) {
+  std::array<Boot, N> boots{};
   int fds[2];
-  if (::pipe(fds) != 0) return {};
+  if (::pipe(fds) != 0) return boots;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    const Boot boot = BootOnce(content, data, storyIndex);
-    const bool sent = ::write(fds[1], &boot, sizeof boot) == static_cast<ssize_t>(sizeof boot);
+    for (Boot& boot : boots) boot = BootOnce(content, data, storyIndex);
+    const bool sent = ::write(fds[1], boots.data(), sizeof boots) == static_cast<ssize_t>(sizeof boots);
     ::_exit(sent ? 0 : 1);
   }
   ::close(fds[1]);
-  Boot boot;
-  if (child < 0 || ::read(fds[0], &boot, sizeof boot) != static_cast<ssize_t>(sizeof boot)) boot = {};
+  if (child < 0 || ::read(fds[0], boots.data(), sizeof boots) != static_cast<ssize_t>(sizeof boots)) boots = {};
   ::close(fds[0]);
   if (child > 0) ::waitpid(child, nullptr, 0);
-  return boot;
+  return boots;
+}
+
+Boot BootInChild(const fs::path& content, const fs::path& data, int storyIndex = 0) {
+  return BootsInChild<1>(content, data, storyIndex)[0];
 }
 
 void BM_BootWithStories(benchmark::State& state) {
@@ -182,6 +194,22 @@ void BM_BootPastFirstPass(benchmark::State& state) {
   state.counters["stories"] = boot.storiesListed;
 }
 BENCHMARK(BM_BootPastFirstPass)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A second boot in the same process takes as long as the first: nothing the
+// first one left (threads, caches, clocks) holds it up.
+void BM_SecondBootInProcess(benchmark::State& state) {
+  const auto dir = fs::temp_directory_path() / ("streamer_bench_again_" + std::to_string(::getpid()));
+  std::array<Boot, 2> boots{};
+  for (auto _ : state) boots = BootsInChild<2>(GenerateContent(dir, 0), dir / "data", 1);
+  fs::remove_all(dir);
+  if (boots[1].storiesListed == 0) state.SkipWithError("the second boot did not reach the game scene");
+  state.counters["first_frames_to_meta"] = boots[0].framesToMeta;
+  state.counters["second_frames_to_meta"] = boots[1].framesToMeta;
+  state.counters["first_story_wait_ms"] = boots[0].storyWaitMs;
+  state.counters["second_story_wait_ms"] = boots[1].storyWaitMs;
+  state.counters["second_worst_frame_ms"] = boots[1].worstFrameMs;
+}
+BENCHMARK(BM_SecondBootInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
