@@ -9,9 +9,15 @@ script sums them up from the first visible frame on:
     tools/playthrough.py                      # one story on cores 0 and 1
     tools/playthrough.py --stories 2 --cores 0-14 --frames 9000
     tools/playthrough.py --read frames.txt    # only sum up a file already written
+    tools/playthrough.py --cold-driver-cache  # a first start: the driver's shader cache empty
+
+Unless told otherwise the software rasteriser keeps its machine code for
+our programs in its own cache between runs, as on a player's machine after
+the first start; --cold-driver-cache gives the run an empty one of its own.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -71,6 +77,8 @@ def main():
     parser.add_argument("--cores", default="0,1", help="processor list for taskset")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--out", help="keep the frame-stats file here")
+    parser.add_argument("--cold-driver-cache", action="store_true",
+                        help="start with an empty shader cache for the driver, as a first start does")
     args = parser.parse_args()
 
     if args.read:
@@ -82,10 +90,16 @@ def main():
         env.setdefault("SDL_VIDEODRIVER", "offscreen")
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         env["LP_NUM_THREADS"] = str(len(expand(args.cores)))
+        if args.cold_driver_cache:
+            env["MESA_SHADER_CACHE_DIR"] = tempfile.mkdtemp(prefix="streamer_driver_cache_")
         command = ["taskset", "-c", args.cores, args.streamer, "--autoplay", "--stories", str(args.stories),
                    "--seed", str(args.seed), "--frames", str(args.frames), "--data-dir", data,
                    "--analytics-consent", "false", "--frame-stats", stats] + PLAYER_BUILD
-        run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        finally:
+            if args.cold_driver_cache:
+                shutil.rmtree(env["MESA_SHADER_CACHE_DIR"], ignore_errors=True)
         story_lines = [l for l in run.stdout.splitlines() if "story '" in l]
         print("\n".join(story_lines) or "no story finished")
         if not os.path.exists(stats):
