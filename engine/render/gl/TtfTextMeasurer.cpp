@@ -35,10 +35,8 @@ float TtfTextMeasurer::Advance(char32_t cp, float fontSize, bool) {
     float advance = 0.5f * static_cast<float>(px);
     if (emoji_ && !(main && TTF_GlyphIsProvided32(main, cp)) && TTF_GlyphIsProvided32(emoji_, cp))
       advance = TextRenderer::Advance(emoji_, TextRenderer::kEmojiOpenSize, cp, px);
-    else if (main)
-      advance = TextRenderer::Advance(main, px, cp, px);
-    else if (cp == 0xFE0F || cp == 0x200D)
-      advance = 0; // joins an emoji sequence
+    else if (main) advance = TextRenderer::Advance(main, px, cp, px);
+    else if (cp == 0xFE0F || cp == 0x200D) advance = 0; // joins an emoji sequence
     it = advances_.emplace(key, advance).first;
   }
   return it->second;
