@@ -1,6 +1,8 @@
 #include "engine/platform/RunWindowed.h"
 
 #include <SDL.h>
+
+#include <functional>
 #ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
@@ -210,13 +212,17 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     // driver's cache, so our own steps find it there.
 #ifndef __EMSCRIPTEN__
   std::unique_ptr<CacheWarmer> warmer;
-  if (options.screenshotPath.empty() && !options.driverCacheWarmer.empty() &&
-      engine.Module<Platform>().softwareRenderer()) {
-    warmer = std::make_unique<CacheWarmer>(options.driverCacheWarmer);
-    renderer.BeginWarmUp([&warmer] { return warmer->Ended(); });
-  }
 #endif
-  if (options.screenshotPath.empty()) renderer.BeginWarmUp(); // no second one when the warmer's began
+  if (options.screenshotPath.empty()) {
+    std::function<bool()> warmerEnded;
+#ifndef __EMSCRIPTEN__
+    if (!options.driverCacheWarmer.empty() && engine.Module<Platform>().softwareRenderer()) {
+      warmer = std::make_unique<CacheWarmer>(options.driverCacheWarmer);
+      warmerEnded = [&warmer] { return warmer->Ended(); };
+    }
+#endif
+    renderer.BeginWarmUp(std::move(warmerEnded));
+  }
   Devices devices(engine);
   PlatformEvents events(engine, window, &renderer);
   events.onGamepadsChanged = [&devices] { devices.FindGamepad(); };
